@@ -1,0 +1,32 @@
+#include "map/generate_terrain.h"
+
+#include <cmath>
+
+#include "map/terrain.h"
+
+TerrainKind TerrainForUniform(float u) {
+  // The product stays a float: 0.85f * 10 is exactly 8.5 in float and draws Earth, so Earth
+  // covers 0.75 to 0.85 inclusive. In double the same u gives 8.50000024 and Water.
+  // nearbyint rounds an exact half to even (5.5 -> 6, 8.5 -> 8); std::round would not.
+  const float n = std::nearbyint(u * 10.0f);
+  if (n <= 5.0f) return Grass;
+  if (n <= 7.0f) return Woods;
+  if (n <= 8.5f) return Earth;
+  return Water;
+}
+
+std::int16_t CoordinateForUniform(float u) {
+  return static_cast<std::int16_t>(std::floor(u * 10.0f));
+}
+
+void GenerateTerrain(MapState& state, RandomSource& random) {
+  for (auto& column : state.Map) {
+    for (MapCell& cell : column) {
+      const TerrainKind kind = TerrainForUniform(random.NextUniform());
+      cell.Terrain = kind;
+      cell.Cost = TerrainCost(kind);
+    }
+  }
+  state.UnitX = CoordinateForUniform(random.NextUniform());
+  state.UnitY = CoordinateForUniform(random.NextUniform());
+}
