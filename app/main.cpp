@@ -1,0 +1,30 @@
+#include <QApplication>
+#include <cstdio>
+
+#include "map/random_source.h"
+#include "ui/artwork.h"
+#include "ui/form1.h"
+#include "ui/startup_guard.h"
+
+int main(int, char** argv) {
+  // The program takes no command line: Qt sees only the program's name, so no option can
+  // change its style, geometry or layout direction.
+  int argumentCount = 1;
+  char* arguments[] = {argv[0], nullptr};
+
+  StartupGuard guard;
+  QApplication application(argumentCount, arguments);
+  guard.Release();
+
+  QString error;
+  const auto artwork = LoadArtwork(error);
+  if (!artwork) {
+    std::fprintf(stderr, "kelvaro: %s\n", qPrintable(error));
+    return 2;
+  }
+
+  ClockSeededSource random;
+  Form1 window(random, *artwork);
+  window.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,82 @@
+#include "ui/map_surface.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace {
+
+const QColor FillColour(128, 128, 255);
+
+}  // namespace
+
+// The drawing area inside the frame: a child of its own, so pointer positions come in its own
+// coordinates and the frame reports none.
+class MapSurface::DrawingArea final : public QWidget {
+ public:
+  DrawingArea(MapSurface* surface, const QImage& image)
+      : QWidget(surface), Surface(surface), Image(image) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    // The image is in logical pixels; with a device pixel ratio above 1 it is scaled without
+    // smoothing, so the pixel art stays sharp.
+    QPainter painter(this);
+    const QRect dirty = event->rect();
+    painter.drawImage(dirty, Image, dirty);
+  }
+
+  void mouseMoveEvent(QMouseEvent* event) override {
+    const QPointF position = event->position();
+    emit Surface->MouseMoved(static_cast<float>(position.x()), static_cast<float>(position.y()));
+  }
+
+  void mousePressEvent(QMouseEvent* event) override {
+    const QPointF position = event->position();
+    emit Surface->MousePressed(static_cast<float>(position.x()), static_cast<float>(position.y()));
+  }
+
+ private:
+  MapSurface* Surface;
+  const QImage& Image;
+};
+
+MapSurface::MapSurface(QWidget* parent)
+    : QFrame(parent),
+      BackingImage(DrawingSize, DrawingSize, QImage::Format_RGB32),
+      Area(new DrawingArea(this, BackingImage)) {
+  setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  setLineWidth(FrameWidth);
+  BackingImage.fill(palette().color(QPalette::Window));
+  Area->setGeometry(FrameWidth, FrameWidth, DrawingSize, DrawingSize);
+}
+
+void MapSurface::CopyBlock(QPoint target, const QImage& source, const QRect& sourceBlock) {
+  QPainter painter(&BackingImage);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(target, source, sourceBlock);
+  Area->update(QRect(target, sourceBlock.size()));
+}
+
+void MapSurface::DrawBox(QPoint corner, int extent, const QColor& outline) {
+  constexpr int Half = LineWidth / 2;
+  const QRect outer(corner.x() - Half, corner.y() - Half, extent + LineWidth, extent + LineWidth);
+  const QRect inner = outer.adjusted(LineWidth, LineWidth, -LineWidth, -LineWidth);
+
+  QPainter painter(&BackingImage);
+  painter.fillRect(inner, QBrush(FillColour, Qt::DiagCrossPattern));
+  painter.fillRect(outer.left(), outer.top(), outer.width(), LineWidth, outline);
+  painter.fillRect(outer.left(), inner.bottom() + 1, outer.width(), LineWidth, outline);
+  painter.fillRect(outer.left(), inner.top(), LineWidth, inner.height(), outline);
+  painter.fillRect(inner.right() + 1, inner.top(), LineWidth, inner.height(), outline);
+  Area->update(outer);
+}
+
+void MapSurface::DrawMasked(QPoint target, const QImage& image) {
+  QPainter painter(&BackingImage);
+  painter.drawImage(target, image);
+  Area->update(QRect(target, image.size()));
+}

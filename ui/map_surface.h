@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QImage>
+
+// The map surface: a framed picture surface whose drawing area keeps everything drawn on it in
+// a backing image. The widget only ever shows that image, so covering and uncovering the window
+// runs no drawing code. Coordinates, for drawing and pointer events alike, are pixels of the
+// drawing area inside the frame.
+class MapSurface final : public QFrame {
+  Q_OBJECT
+
+ public:
+  static constexpr int DrawingSize = 319;
+  static constexpr int FrameWidth = 2;
+  static constexpr int LineWidth = 4;
+
+  explicit MapSurface(QWidget* parent);
+
+  // Copies a block of a picture to the same size at target: its pixels replace what was there.
+  void CopyBlock(QPoint target, const QImage& source, const QRect& sourceBlock);
+  // A box from corner to corner + extent with a LineWidth outline centred on its edges, so the
+  // outline reaches LineWidth / 2 pixels into the squares around it. Its inside shows the fill
+  // pattern over what lies beneath.
+  void DrawBox(QPoint corner, int extent, const QColor& outline);
+  // Paints an image with transparency: its transparent pixels leave what lies beneath.
+  void DrawMasked(QPoint target, const QImage& image);
+
+  const QImage& Image() const { return BackingImage; }
+
+ signals:
+  // Pointer moves, also those outside while a button pressed on the surface is held.
+  void MouseMoved(float x, float y);
+  void MousePressed(float x, float y);
+
+ private:
+  class DrawingArea;
+
+  QImage BackingImage;
+  DrawingArea* Area;
+};
