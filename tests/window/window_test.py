@@ -56,7 +56,6 @@ class Session:
     """The program under test with its window, in a private X server."""
 
     def __init__(self, server, program):
-        self.server = server
         self.display = server.display
         self.process = subprocess.Popen([program], env=server.environment(),
                                         stdin=subprocess.DEVNULL)
@@ -292,7 +291,10 @@ def walk_ended(session, target):
 def run_walk(session, report, save):
     report("the pointer readout follows the pointer over the map", lambda: check_readout(session))
 
-    start, target = find_walk(session)
+    walk = []
+    if not report("a reachable cell to walk to", lambda: walk.extend(find_walk(session))):
+        return
+    start, target = walk
     steps = map_picture.steps_between(start, target)
     print(f"     walking from {start} to {target}, at least {steps} steps")
     # The pointer goes to the target first, so that Command1 has lost any hover look of a
@@ -303,8 +305,8 @@ def run_walk(session, report, save):
     session.click(*cell_centre(target))
 
     def during():
-        picture = wait_for("the marker off its start with a yellow box there",
-                           lambda: mid_walk(session, start), WALK_TIMEOUT, interval=0.01)
+        wait_for("the marker off its start with a yellow box there",
+                 lambda: mid_walk(session, start), WALK_TIMEOUT, interval=0.01)
         if session.grab(COMMAND1).rgb == idle_button:
             raise CheckFailed("Command1 looks as it does when enabled")
         if session.grab(LABELS["Label3"]).rgb == idle_label3:
@@ -317,7 +319,8 @@ def run_walk(session, report, save):
         picture = wait_for("the end of the walk", lambda: walk_ended(session, target),
                            WALK_TIMEOUT)
         boxed = picture.boxed_cells(RED)
-        # The cell the unit came through is at most 7 points away: it is in the new range.
+        # On a route of two or more steps the cell before the target was entered on the way,
+        # so it costs at most the unit's 7 points: it is in the new range.
         if steps >= 2 and not any(cell in boxed for cell in map_picture.neighbours(target)):
             raise CheckFailed(f"no red box next to the unit's new cell {target}")
         wait_for("Command1 enabled again", lambda: session.grab(COMMAND1).rgb == idle_button,
@@ -338,8 +341,11 @@ def main():
                         help="where to save the window as it opens (default: window_test.png "
                              "beside the program)")
     parser.add_argument("--no-map-checks", action="store_true",
-                        help="check only the window, for a program that draws no map")
+                        help="in the window scenario, check only the window, for a program "
+                             "that draws no map")
     options = parser.parse_args()
+    if options.no_map_checks and options.scenario != "window":
+        parser.error("--no-map-checks goes with the window scenario only")
     screenshot = options.save_screenshot or os.path.join(
         os.path.dirname(os.path.abspath(options.program)), "window_test.png")
 

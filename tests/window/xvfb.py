@@ -2,7 +2,9 @@
 
 import os
 import select
+import shutil
 import subprocess
+import tempfile
 import time
 
 from Xlib import display as xdisplay
@@ -19,6 +21,7 @@ class Xvfb:
         self.process = None
         self.name = None
         self.display = None
+        self.runtime_dir = None
 
     def __enter__(self):
         read_end, write_end = os.pipe()
@@ -36,19 +39,24 @@ class Xvfb:
             os.close(read_end)
         self.name = f":{number}"
         self.display = xdisplay.Display(self.name)
+        self.runtime_dir = tempfile.mkdtemp(prefix="xvfb-runtime-")
         return self
 
     def __exit__(self, *exc):
         if self.display is not None:
             self.display.close()
         self._stop()
+        if self.runtime_dir is not None:
+            shutil.rmtree(self.runtime_dir, ignore_errors=True)
         return False
 
     def environment(self):
-        """The environment for a program that is to open its windows on this server."""
+        """The environment of a desktop session on this server, for a program that is to open
+        its windows there: Qt on X11, and a runtime directory of the session's own."""
         env = dict(os.environ)
         env["DISPLAY"] = self.name
         env["QT_QPA_PLATFORM"] = "xcb"
+        env["XDG_RUNTIME_DIR"] = self.runtime_dir
         env.pop("WAYLAND_DISPLAY", None)
         return env
 
