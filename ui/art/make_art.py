@@ -43,7 +43,7 @@ def bell(rng):
 
 
 def mixed_levels(rng, count, sharing):
-    """count pixels of three channel levels each, a share `sharing` of which is common."""
+    """Levels of three channels for count pixels; `sharing` weighs the part all three share."""
     levels = []
     for _ in range(count):
         common = bell(rng)
