@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-noto-cjk
   xvfb xauth x11-utils xdotool python3 python3-xlib
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()
