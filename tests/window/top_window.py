@@ -18,11 +18,6 @@ class Picture:
         at = (y * self.width + x) * 3
         return tuple(self.rgb[at:at + 3])
 
-    def crop(self, x, y, width, height):
-        rows = (self.rgb[((y + row) * self.width + x) * 3:((y + row) * self.width + x + width) * 3]
-                for row in range(height))
-        return Picture(width, height, b"".join(rows))
-
     def colours(self):
         return {self.rgb[at:at + 3] for at in range(0, len(self.rgb), 3)}
 
