@@ -75,8 +75,20 @@ void BM_ComputeMoveRange(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeMoveRange);
 
+// Reachable cells per map, each drawn as a box, averaged over the maps.
+double AverageBoxes(std::vector<MapState> maps) {
+  int boxes = 0;
+  for (MapState& map : maps) {
+    ComputeMoveRange(map);
+    for (const auto& column : map.Map)
+      for (const MapCell& cell : column) boxes += IsReachable(cell) ? 1 : 0;
+  }
+  return boxes / static_cast<double>(maps.size());
+}
+
 void BM_ShowMoveRange(benchmark::State& state) {
   Form1& window = *Shared->Window;
+  state.counters["boxes"] = AverageBoxes(Shared->Maps);
   std::size_t next = 0;
   for (auto _ : state) {
     window.State = Shared->Maps[next];

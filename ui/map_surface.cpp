@@ -70,7 +70,6 @@ MapSurface::Batch::Batch(MapSurface& surface) : Surface(surface), Painter(&surfa
 
 MapSurface::Batch::~Batch() {
   Surface.OpenBatch = nullptr;
-  Painter.end();
   Surface.Area->update(Dirty);
 }
 

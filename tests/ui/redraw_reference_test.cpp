@@ -7,12 +7,13 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QStringList>
 #include <QTest>
+#include <cstdint>
 #include <random>
 
-#include "map/generate_terrain.h"
-#include "map/move_range.h"
-#include "map/route.h"
+#include "map/map_state.h"
+#include "map/random_source.h"
 #include "map/terrain.h"
 #include "ui/artwork.h"
 #include "ui/form1.h"
