@@ -141,6 +141,9 @@ BENCHMARK(BM_MouseMoveSameText);
 // The console report, followed by each operation's time as a multiple of the floor.
 class RatioReporter final : public benchmark::ConsoleReporter {
  public:
+  // Plain text, as the report is mostly read from logs.
+  RatioReporter() : ConsoleReporter(OO_None) {}
+
   void ReportRuns(const std::vector<Run>& reports) override {
     ConsoleReporter::ReportRuns(reports);
     for (const Run& run : reports) {
