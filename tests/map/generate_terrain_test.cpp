@@ -68,9 +68,10 @@ TEST_P(CoordinateForUniformTest, TakesTheWholeNumberBelow) {
 INSTANTIATE_TEST_SUITE_P(Boundaries, CoordinateForUniformTest, testing::ValuesIn(CoordinateDraws),
                          RowName());
 
-// A draw for each kind that lies well inside its band.
+// A draw for each kind on a rounding boundary (u x 10 = 4.5, 5.5, 8.5 and 9.5), so the map also
+// shows the rounding of every cell.
 float UniformFor(TerrainKind kind) {
-  constexpr float Uniforms[] = {0.1f, 0.6f, 0.8f, 0.9f};
+  constexpr float Uniforms[] = {0.45f, 0.55f, 0.85f, 0.95f};
   return Uniforms[kind];
 }
 
