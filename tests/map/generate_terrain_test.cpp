@@ -53,9 +53,14 @@ struct CoordinateDraw {
 };
 
 const CoordinateDraw CoordinateDraws[] = {
-    {"ZeroGivesZero", 0.0f, 0},        {"HalfAColumnIsNotRoundedUp", 0.05f, 0},
-    {"OneTenthGivesOne", 0.1f, 1},     {"NineAndAHalfStaysNine", 0.95f, 9},
-    {"NearlyOneStaysNine", 0.999f, 9}, {"LargestDrawStaysNine", 1.0f - 0x1p-24f, 9},
+    {"ZeroGivesZero", 0.0f, 0},
+    {"HalfAColumnIsNotRoundedUp", 0.05f, 0},
+    {"OneTenthGivesOne", 0.1f, 1},
+    {"NineAndAHalfStaysNine", 0.95f, 9},
+    {"NearlyOneStaysNine", 0.999f, 9},
+    {"LargestDrawStaysNine", 1.0f - 0x1p-24f, 9},
+    // 0.7f is 0.69999999; its float product with 10 is exactly 7, as for the terrain draw.
+    {"ProductIsTakenInFloat", 0.7f, 7},
 };
 
 class CoordinateForUniformTest : public testing::TestWithParam<CoordinateDraw> {};
