@@ -130,8 +130,8 @@ class ReadoutTest final : public QObject {
     FormFixture fixture;
     Form1& form = fixture.Window;
     LoadMap(form, ReadoutMap);
-    form.Picture1_MouseMove(static_cast<float>(Before.x()), static_cast<float>(Before.y()));
     const Untouched before(form);
+    form.Picture1_MouseMove(static_cast<float>(Before.x()), static_cast<float>(Before.y()));
 
     form.Picture1_MouseMove(x, y);
 

@@ -147,6 +147,14 @@ class WindowTest final : public QObject {
       QCOMPARE(label->text(), QStringLiteral("Label1"));
   }
 
+  void twoStartsGiveDifferentMaps() {
+    ClockSeededSource firstClock;
+    const Form1 first(firstClock, TestArtwork());
+    ClockSeededSource secondClock;
+    const Form1 second(secondClock, TestArtwork());
+    QVERIFY(StateBytes(first.State) != StateBytes(second.State));
+  }
+
   void startUpSeedsOnceAndRegenerateFollowsTheSequence() {
     FormFixture fixture;
     Form1& form = fixture.Window;
@@ -168,7 +176,7 @@ class WindowTest final : public QObject {
     expected.RouteStep = form.State.RouteStep;
     form.Label1->setText(QStringLiteral("横－4 縦－2"));
     form.Label2->setText(QStringLiteral("必要移動力－2"));
-    form.Label3->setText(QStringLiteral("残り移動力－7"));
+    form.Label3->setText(QStringLiteral("残り移動力－3"));
 
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -185,7 +193,7 @@ class WindowTest final : public QObject {
       QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
       QCOMPARE(form.Label1->text(), QStringLiteral("横－4 縦－2"));
       QCOMPARE(form.Label2->text(), QStringLiteral("必要移動力－2"));
-      QCOMPARE(form.Label3->text(), QStringLiteral("残り移動力－7"));
+      QCOMPARE(form.Label3->text(), QStringLiteral("残り移動力－3"));
       QVERIFY(!form.Timer1->isActive());
       QVERIFY(form.Command1->isEnabled());
     }
