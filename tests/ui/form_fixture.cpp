@@ -34,27 +34,22 @@ const Artwork& TestArtwork() {
 }
 
 void LoadMap(Form1& form, const QStringList& rows) {
+  // The legend's letters and the kinds they stand for, position by position.
+  const QByteArray letters = ".weWUX";
+  constexpr TerrainKind Kinds[] = {Grass, Woods, Earth, Water, Grass, Water};
+  if (rows.size() != GridSize) qFatal("a map needs %d lines", GridSize);
+  int units = 0;
   for (int row = 0; row < GridSize; ++row) {
+    const QByteArray line = rows[row].toLatin1();
+    if (line.size() != GridSize) qFatal("map line %d is not %d long", row, GridSize);
     for (int column = 0; column < GridSize; ++column) {
-      const char letter = rows.value(row).toLatin1().leftJustified(GridSize, '?').at(column);
-      TerrainKind kind = Grass;
-      switch (letter) {
-        case 'w':
-          kind = Woods;
-          break;
-        case 'e':
-          kind = Earth;
-          break;
-        case 'W':
-        case 'X':
-          kind = Water;
-          break;
-        default:
-          break;
-      }
-      if (letter == 'U' || letter == 'X') {
+      const auto letter = static_cast<int>(letters.indexOf(line[column]));
+      if (letter < 0) qFatal("unknown map letter '%c'", line[column]);
+      const TerrainKind kind = Kinds[letter];
+      if (line[column] == 'U' || line[column] == 'X') {
         form.State.UnitX = static_cast<std::int16_t>(column);
         form.State.UnitY = static_cast<std::int16_t>(row);
+        ++units;
       }
       MapCell& cell =
           form.State.Map[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
@@ -62,6 +57,7 @@ void LoadMap(Form1& form, const QStringList& rows) {
       cell.Cost = TerrainCost(kind);
     }
   }
+  if (units != 1) qFatal("a map needs exactly one unit");
   form.ShowMoveRange();
 }
 

@@ -2,12 +2,12 @@
 
 #include <QByteArray>
 #include <QPoint>
-#include <QPointF>
 #include <QRgb>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "map/map_state.h"
@@ -49,6 +49,7 @@ struct FormFixture {
 // Puts a map written as ten lines of ten characters into the window and draws it with
 // ShowMoveRange. Line y is row y, character x column x:
 //   . Grass   w Woods   e Earth   W Water   U the unit on Grass   X the unit on Water
+// A map of another shape, with another letter or without exactly one unit stops the program.
 void LoadMap(Form1& form, const QStringList& rows);
 
 // The single child of Picture1 that reports pointer events and shows the backing image.
