@@ -13,7 +13,7 @@
 
 // The window as it opens: its layout and fixed settings, the start-up sequence, and the
 // regenerate button.
-class WindowTest final : public QObject {
+class FormTest final : public QObject {
   Q_OBJECT
 
  private slots:
@@ -200,5 +200,5 @@ class WindowTest final : public QObject {
   }
 };
 
-QTEST_MAIN(WindowTest)
-#include "window_test.moc"
+QTEST_MAIN(FormTest)
+#include "form_test.moc"
