@@ -1,0 +1,237 @@
+#include "tests/ui/form_fixture.h"
+
+#include <QImage>
+#include <cmath>
+#include <type_traits>
+
+#include "map/terrain.h"
+#include "ui/map_surface.h"
+#include "ui/picture_holder.h"
+
+void FixedSource::SeedFromClock() {
+  if (SeedCount++ == 0) DrawsBeforeFirstSeed = Draws;
+}
+
+float FixedSource::NextUniform() {
+  return Sequence[Draws++ % Sequence.size()];
+}
+
+std::vector<float> SpreadSequence() {
+  // Multiples of the golden ratio modulo 1: evenly spread, and no short period.
+  constexpr double GoldenFraction = 0.6180339887498949;
+  std::vector<float> sequence(1000);
+  for (std::size_t i = 0; i < sequence.size(); ++i)
+    sequence[i] = static_cast<float>(std::fmod(static_cast<double>(i) * GoldenFraction, 1.0));
+  return sequence;
+}
+
+const Artwork& TestArtwork() {
+  static const Artwork artwork = [] {
+    QString error;
+    return LoadArtwork(error).value_or(Artwork{});
+  }();
+  return artwork;
+}
+
+void LoadMap(Form1& form, const QStringList& rows) {
+  // The legend's letters and the kinds they stand for, position by position.
+  const QByteArray letters = ".weWUX";
+  constexpr TerrainKind Kinds[] = {Grass, Woods, Earth, Water, Grass, Water};
+  if (rows.size() != GridSize) qFatal("a map needs %d lines", GridSize);
+  int units = 0;
+  for (int row = 0; row < GridSize; ++row) {
+    const QByteArray line = rows[row].toLatin1();
+    if (line.size() != GridSize) qFatal("map line %d is not %d long", row, GridSize);
+    for (int column = 0; column < GridSize; ++column) {
+      const auto letter = static_cast<int>(letters.indexOf(line[column]));
+      if (letter < 0) qFatal("unknown map letter '%c'", line[column]);
+      const TerrainKind kind = Kinds[letter];
+      if (line[column] == 'U' || line[column] == 'X') {
+        form.State.UnitX = static_cast<std::int16_t>(column);
+        form.State.UnitY = static_cast<std::int16_t>(row);
+        ++units;
+      }
+      MapCell& cell =
+          form.State.Map[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+      cell.Terrain = kind;
+      cell.Cost = TerrainCost(kind);
+    }
+  }
+  if (units != 1) qFatal("a map needs exactly one unit");
+  form.ShowMoveRange();
+}
+
+QWidget* DrawingArea(const Form1& form) {
+  const auto children = form.Picture1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  return children.size() == 1 ? children.front() : nullptr;
+}
+
+QPoint CellCentre(int column, int row) {
+  return {column * TileSize + TileSize / 2, row * TileSize + TileSize / 2};
+}
+
+QByteArray StateBytes(const MapState& state) {
+  static_assert(std::has_unique_object_representations_v<MapState>,
+                "no padding, so equal bytes mean equal states");
+  return QByteArray(reinterpret_cast<const char*>(&state), sizeof state);
+}
+
+namespace {
+
+constexpr QRgb HatchColour = qRgb(128, 128, 255);
+constexpr int Spill = 2;  // how far a box outline reaches past the cell's edges
+constexpr int LineWidth = 4;
+
+// Where each terrain's tile lies in the sheet, written out here rather than taken from the
+// program: Grass above Woods on the left, Earth above Water on the right.
+constexpr QPoint TileCorner[] = {{0, 0}, {0, 32}, {32, 0}, {32, 32}};
+
+// The colour of a pixel without its alpha, comparable with qRgb values.
+QRgb Rgb(QRgb pixel) {
+  return qRgb(qRed(pixel), qGreen(pixel), qBlue(pixel));
+}
+
+const MapCell& CellOf(const Form1& form, int column, int row) {
+  return form.State.Map[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+}
+
+QRgb TilePixel(const Form1& form, int column, int row, int x, int y) {
+  const QPoint corner = TileCorner[CellOf(form, column, row).Terrain];
+  return Rgb(form.Picture2->Picture().pixel(corner + QPoint(x % TileSize, y % TileSize)));
+}
+
+// The outline of the box on cell (column, row), both its own edge pixels and its spill.
+bool InOutline(int column, int row, int x, int y) {
+  const QRect outer(column * TileSize - Spill, row * TileSize - Spill, TileSize + LineWidth,
+                    TileSize + LineWidth);
+  const QRect inner = outer.adjusted(LineWidth, LineWidth, -LineWidth, -LineWidth);
+  return outer.contains(x, y) && !inner.contains(x, y);
+}
+
+bool InOutlineOfReachable(const Form1& form, int x, int y) {
+  const int column = x / TileSize;
+  const int row = y / TileSize;
+  for (int c = column - 1; c <= column + 1; ++c) {
+    for (int r = row - 1; r <= row + 1; ++r) {
+      if (IsOnGrid(c, r) && IsReachable(CellOf(form, c, r)) && InOutline(c, r, x, y)) return true;
+    }
+  }
+  return false;
+}
+
+QString Mismatch(int x, int y, QRgb actual, const QString& expected) {
+  return QStringLiteral("pixel (%1, %2) of cell (%3, %4) is #%5, expected %6")
+      .arg(x)
+      .arg(y)
+      .arg(x / TileSize)
+      .arg(y / TileSize)
+      .arg(actual & RGB_MASK, 6, 16, QChar('0'))
+      .arg(expected);
+}
+
+QString Hex(QRgb colour) {
+  return QStringLiteral("#%1").arg(colour & RGB_MASK, 6, 16, QChar('0'));
+}
+
+// Alpha of the marker pixel over map pixel (x, y) when the marker stands on (column, row);
+// 0 elsewhere.
+int MarkerAlpha(const Form1& form, int column, int row, int x, int y) {
+  if (x / TileSize != column || y / TileSize != row) return 0;
+  return qAlpha(form.Picture3->Picture().pixel(x % TileSize, y % TileSize));
+}
+
+QRgb MarkerPixel(const Form1& form, int x, int y) {
+  return Rgb(form.Picture3->Picture().pixel(x % TileSize, y % TileSize));
+}
+
+}  // namespace
+
+QString CheckMapPicture(const Form1& form) {
+  const QImage& image = form.Picture1->Image();
+  int hatchInCell[GridSize][GridSize] = {};
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const int column = x / TileSize;
+      const int row = y / TileSize;
+      const QRgb actual = Rgb(image.pixel(x, y));
+      const int alpha = MarkerAlpha(form, form.State.UnitX, form.State.UnitY, x, y);
+      if (alpha == 255) {
+        if (actual != MarkerPixel(form, x, y))
+          return Mismatch(x, y, actual, QStringLiteral("the marker"));
+        continue;
+      }
+      if (alpha != 0) continue;  // an edge pixel blended with what lies beneath
+
+      const QRgb tile = TilePixel(form, column, row, x, y);
+      if (InOutlineOfReachable(form, x, y)) {
+        if (actual != RangeColour) return Mismatch(x, y, actual, QStringLiteral("red outline"));
+      } else if (IsReachable(CellOf(form, column, row)) && actual == HatchColour) {
+        ++hatchInCell[column][row];
+      } else if (actual != tile) {
+        return Mismatch(x, y, actual, QStringLiteral("the tile's ") + Hex(tile));
+      }
+    }
+  }
+  for (int column = 0; column < GridSize; ++column) {
+    for (int row = 0; row < GridSize; ++row) {
+      if (IsReachable(CellOf(form, column, row)) && hatchInCell[column][row] == 0)
+        return QStringLiteral("reachable cell (%1, %2) has no hatch inside").arg(column).arg(row);
+    }
+  }
+  return {};
+}
+
+QString CheckCellBox(const Form1& form, int column, int row, QRgb colour) {
+  const QImage& image = form.Picture1->Image();
+  const QRect square = QRect(column * TileSize, row * TileSize, TileSize, TileSize) & image.rect();
+  int hatch = 0;
+  for (int y = square.top(); y <= square.bottom(); ++y) {
+    for (int x = square.left(); x <= square.right(); ++x) {
+      const QRgb actual = Rgb(image.pixel(x, y));
+      if (InOutline(column, row, x, y)) {
+        if (actual != colour)
+          return Mismatch(x, y, actual, QStringLiteral("outline ") + Hex(colour));
+      } else if (actual == HatchColour) {
+        ++hatch;
+      } else if (actual != TilePixel(form, column, row, x, y)) {
+        return Mismatch(x, y, actual, QStringLiteral("the tile or the hatch"));
+      }
+    }
+  }
+  if (hatch == 0) return QStringLiteral("cell (%1, %2) has no hatch inside").arg(column).arg(row);
+  return {};
+}
+
+QString CheckMarker(const Form1& form, int column, int row) {
+  const QImage& image = form.Picture1->Image();
+  int opaque = 0;
+  for (int y = row * TileSize; y < (row + 1) * TileSize && y < image.height(); ++y) {
+    for (int x = column * TileSize; x < (column + 1) * TileSize && x < image.width(); ++x) {
+      if (MarkerAlpha(form, column, row, x, y) != 255) continue;
+      ++opaque;
+      const QRgb actual = Rgb(image.pixel(x, y));
+      if (actual != MarkerPixel(form, x, y))
+        return Mismatch(x, y, actual, QStringLiteral("the marker"));
+    }
+  }
+  if (opaque == 0) return QStringLiteral("the marker has no opaque pixel");
+  return {};
+}
+
+int HatchedCellCount(const Form1& form) {
+  const QImage& image = form.Picture1->Image();
+  int count = 0;
+  for (int column = 0; column < GridSize; ++column) {
+    for (int row = 0; row < GridSize; ++row) {
+      const QRect inside(column * TileSize + Spill, row * TileSize + Spill, TileSize - LineWidth,
+                         TileSize - LineWidth);
+      bool hatched = false;
+      for (int y = inside.top(); y <= inside.bottom() && !hatched; ++y) {
+        for (int x = inside.left(); x <= inside.right() && !hatched; ++x)
+          hatched = Rgb(image.pixel(x, y)) == HatchColour;
+      }
+      if (hatched) ++count;
+    }
+  }
+  return count;
+}

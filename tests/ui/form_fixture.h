@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPoint>
+#include <QRgb>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "map/map_state.h"
+#include "map/random_source.h"
+#include "ui/artwork.h"
+#include "ui/form1.h"
+
+// Shared pieces of the window tests: a window built on a fixed random sequence, maps written as
+// ASCII lines, and checks of the map surface's pixels against the artwork actually loaded.
+
+// Hands out a fixed sequence, over and over, and counts the seeds asked of it.
+class FixedSource final : public RandomSource {
+ public:
+  explicit FixedSource(std::vector<float> sequence) : Sequence(std::move(sequence)) {}
+
+  void SeedFromClock() override;
+  float NextUniform() override;
+
+  int SeedCount = 0;
+  std::size_t DrawsBeforeFirstSeed = 0;
+  std::size_t Draws = 0;
+
+ private:
+  std::vector<float> Sequence;
+};
+
+// Numbers spread evenly over [0, 1), so every terrain kind turns up and successive maps differ.
+std::vector<float> SpreadSequence();
+
+// The artwork from the program's resources; empty pictures if they cannot be decoded.
+const Artwork& TestArtwork();
+
+// A window on its own fixed source. Constructing it runs Form1_Load, as the program does.
+struct FormFixture {
+  FixedSource Random{SpreadSequence()};
+  Form1 Window{Random, TestArtwork()};
+};
+
+// Puts a map written as ten lines of ten characters into the window and draws it with
+// ShowMoveRange. Line y is row y, character x column x:
+//   . Grass   w Woods   e Earth   W Water   U the unit on Grass   X the unit on Water
+// A map of another shape, with another letter or without exactly one unit stops the program.
+void LoadMap(Form1& form, const QStringList& rows);
+
+// The single child of Picture1 that reports pointer events and shows the backing image.
+QWidget* DrawingArea(const Form1& form);
+
+// Pointer position in the middle of a cell.
+QPoint CellCentre(int column, int row);
+
+// The whole map state as bytes, for exact before-and-after comparisons.
+QByteArray StateBytes(const MapState& state);
+
+inline constexpr QRgb RangeColour = qRgb(255, 0, 0);
+inline constexpr QRgb TrailColour = qRgb(255, 255, 0);
+
+// The checks below return an empty string when the picture is right, otherwise where it is
+// wrong. A box has a 4-pixel outline centred on the cell's edges, reaching 2 pixels into the
+// squares around it, and a hatch in RGB (128, 128, 255) inside over the tile.
+
+// The whole map as ShowMoveRange leaves it: every cell's tile, a red box on each reachable cell
+// and on no other, the marker over the unit's cell with its transparent pixels showing what lies
+// beneath.
+QString CheckMapPicture(const Form1& form);
+
+// Cell (column, row) shows its tile under a box outlined in colour, and no marker.
+QString CheckCellBox(const Form1& form, int column, int row, QRgb colour);
+
+// Every opaque pixel of the marker is drawn on cell (column, row).
+QString CheckMarker(const Form1& form, int column, int row);
+
+// How many cells show the hatch of a box inside, read from the picture alone.
+int HatchedCellCount(const Form1& form);

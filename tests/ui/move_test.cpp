@@ -1,0 +1,313 @@
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "tests/ui/form_fixture.h"
+#include "ui/map_surface.h"
+
+namespace {
+
+const QStringList AllGrass(GridSize, QStringLiteral(".........."));
+
+QStringList WithUnit(QStringList rows, int column, int row) {
+  rows[row][column] = QChar('U');
+  return rows;
+}
+
+// Water to the left of and above the unit at (4, 4), open grass elsewhere.
+const QStringList MoveMap{
+    "..........", "..........", "..........", "...WWW....", "...WU.....",
+    "...W......", "..........", "..........", "..........", "..........",
+};
+
+QString RemainingText(int points) {
+  return QStringLiteral("残り移動力－%1").arg(points);
+}
+
+// Ticks are driven by hand; the timer must then not fire on its own, whatever the machine's
+// speed. The move still runs exactly while the timer is active.
+void HoldTimer(Form1& form) {
+  form.Timer1->setInterval(std::numeric_limits<int>::max());
+}
+
+void PressOn(Form1& form, int column, int row) {
+  const QPoint centre = CellCentre(column, row);
+  form.Picture1_MouseDown(static_cast<float>(centre.x()), static_cast<float>(centre.y()));
+}
+
+// Everything a press could change.
+struct WindowSnapshot {
+  explicit WindowSnapshot(const Form1& form)
+      : State(StateBytes(form.State)),
+        Picture(form.Picture1->Image().copy()),
+        Captions{form.Label1->text(), form.Label2->text(), form.Label3->text()},
+        ButtonEnabled(form.Command1->isEnabled()),
+        TimerActive(form.Timer1->isActive()) {}
+  bool operator==(const WindowSnapshot&) const = default;
+
+  QByteArray State;
+  QImage Picture;
+  QStringList Captions;
+  bool ButtonEnabled;
+  bool TimerActive;
+};
+
+}  // namespace
+
+// A press on a reachable cell walks the unit there, one cell per tick of Timer1.
+class MoveTest final : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QVERIFY(!TestArtwork().TileSheet.isNull()); }
+
+  void tickByTick_data() {
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QList<QPoint>>("walk");    // the unit's cell first, the destination last
+    QTest::addColumn<QList<int>>("remaining");  // points left on each cell entered
+
+    QTest::newRow("one step to the right")
+        << WithUnit(AllGrass, 4, 4) << QList<QPoint>{{4, 4}, {5, 4}} << QList<int>{6};
+    QTest::newRow("seven steps along a corridor, the last with nothing left")
+        << QStringList{"WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WU.......W",
+                       "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW"}
+        << QList<QPoint>{{1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 4}, {6, 4}, {7, 4}, {8, 4}}
+        << QList<int>{6, 5, 4, 3, 2, 1, 0};
+    QTest::newRow("seven steps, left along the row and then up")
+        << WithUnit(AllGrass, 7, 7)
+        << QList<QPoint>{{7, 7}, {6, 7}, {5, 7}, {4, 7}, {3, 7}, {3, 6}, {3, 5}, {3, 4}}
+        << QList<int>{6, 5, 4, 3, 2, 1, 0};
+    QTest::newRow("bent route over woods")
+        << QStringList{"WWWWWWWWWW", "WWWWWWWWWW", "WWU.wWWWWW", "WWWW.WWWWW", "WWWW.WWWWW",
+                       "WWWWwWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW"}
+        << QList<QPoint>{{2, 2}, {3, 2}, {4, 2}, {4, 3}, {4, 4}, {4, 5}}
+        << QList<int>{6, 4, 3, 2, 0};
+  }
+
+  void tickByTick() {
+    QFETCH(QStringList, rows);
+    QFETCH(QList<QPoint>, walk);
+    QFETCH(QList<int>, remaining);
+    const auto steps = static_cast<int>(remaining.size());
+    const QPoint start = walk.front();
+    const QPoint destination = walk.back();
+    FormFixture fixture;
+    Form1& form = fixture.Window;
+    LoadMap(form, rows);
+    HoldTimer(form);
+    const QImage beforePress = form.Picture1->Image().copy();
+
+    PressOn(form, destination.x(), destination.y());
+    QVERIFY(form.Timer1->isActive());
+    QVERIFY(!form.Command1->isEnabled());
+    QCOMPARE(form.State.RouteStep, steps);
+    QCOMPARE(form.Picture1->Image(), beforePress);
+    QCOMPARE(form.Label3->text(), QStringLiteral("Label1"));
+
+    for (int tick = 1; tick <= steps; ++tick) {
+      form.Timer1_Timer();
+      const QPoint entered = walk[tick];
+      for (int left = 0; left < tick; ++left) {
+        const QString trail = CheckCellBox(form, walk[left].x(), walk[left].y(), TrailColour);
+        QVERIFY2(trail.isEmpty(), qPrintable(QStringLiteral("tick %1: %2").arg(tick).arg(trail)));
+      }
+      const QString marker = CheckMarker(form, entered.x(), entered.y());
+      QVERIFY2(marker.isEmpty(), qPrintable(QStringLiteral("tick %1: %2").arg(tick).arg(marker)));
+      QCOMPARE(form.Label3->text(), RemainingText(remaining[tick - 1]));
+      QCOMPARE(form.State.RouteStep, steps - tick);
+      QCOMPARE(QPoint(form.State.UnitX, form.State.UnitY), start);
+      QVERIFY(form.Timer1->isActive());
+      QVERIFY(!form.Command1->isEnabled());
+    }
+
+    form.Timer1_Timer();
+    QCOMPARE(QPoint(form.State.UnitX, form.State.UnitY), destination);
+    QCOMPARE(form.State.RouteStep, 0);
+    QCOMPARE(form.Label3->text(), RemainingText(7));
+    QVERIFY(!form.Timer1->isActive());
+    QVERIFY(form.Command1->isEnabled());
+    QCOMPARE(form.State
+                 .Map[static_cast<std::size_t>(destination.x())]
+                     [static_cast<std::size_t>(destination.y())]
+                 .Remaining,
+             MovePower);
+    const QString wrong = CheckMapPicture(form);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+  }
+
+  void anyButtonStartsTheSameMove_data() {
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("left") << Qt::LeftButton << Qt::KeyboardModifiers();
+    QTest::newRow("right") << Qt::RightButton << Qt::KeyboardModifiers();
+    QTest::newRow("middle") << Qt::MiddleButton << Qt::KeyboardModifiers();
+    QTest::newRow("left with shift") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    QTest::newRow("right with control")
+        << Qt::RightButton << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("middle with alt and shift")
+        << Qt::MiddleButton << Qt::KeyboardModifiers(Qt::AltModifier | Qt::ShiftModifier);
+  }
+
+  void anyButtonStartsTheSameMove() {
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    FormFixture fixture;
+    Form1& form = fixture.Window;
+    LoadMap(form, MoveMap);
+    HoldTimer(form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const WindowSnapshot before(form);
+
+    QTest::mousePress(DrawingArea(form), button, modifiers, CellCentre(5, 6));
+    QTest::mouseRelease(DrawingArea(form), button, modifiers, CellCentre(5, 6));
+
+    // (5, 6) is entered from above, (5, 5) from the left.
+    QCOMPARE(form.State.RouteStep, 3);
+    const QList<QPoint> route{{5, 6}, {5, 5}, {5, 4}, {4, 4}};
+    for (int i = 0; i < route.size(); ++i) {
+      QCOMPARE(QPoint(form.State.RouteX[static_cast<std::size_t>(i)],
+                      form.State.RouteY[static_cast<std::size_t>(i)]),
+               route[i]);
+    }
+    QVERIFY(form.Timer1->isActive());
+    QVERIFY(!form.Command1->isEnabled());
+    const WindowSnapshot after(form);
+    QCOMPARE(after.Picture, before.Picture);
+    QCOMPARE(after.Captions, before.Captions);
+  }
+
+  void ignoredPresses_data() {
+    QTest::addColumn<bool>("moving");
+    QTest::addColumn<QPoint>("cell");
+    QTest::newRow("the unit's own cell") << false << QPoint(4, 4);
+    QTest::newRow("a water neighbour") << false << QPoint(3, 4);
+    QTest::newRow("grass out of reach") << false << QPoint(9, 0);
+    QTest::newRow("a reachable cell during a move") << true << QPoint(6, 6);
+    QTest::newRow("the unit's cell during a move") << true << QPoint(4, 4);
+  }
+
+  void ignoredPresses() {
+    QFETCH(bool, moving);
+    QFETCH(QPoint, cell);
+    FormFixture fixture;
+    Form1& form = fixture.Window;
+    LoadMap(form, MoveMap);
+    HoldTimer(form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget* area = DrawingArea(form);
+    if (moving) {
+      QTest::mouseClick(area, Qt::LeftButton, {}, CellCentre(5, 4));
+      QVERIFY(form.Timer1->isActive());
+      form.Timer1_Timer();
+    }
+    const WindowSnapshot before(form);
+
+    QTest::mousePress(area, Qt::LeftButton, {}, CellCentre(cell.x(), cell.y()));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, CellCentre(cell.x(), cell.y()));
+
+    QVERIFY(WindowSnapshot(form) == before);
+  }
+
+  void pressOffTheGridIsIgnored_data() {
+    QTest::addColumn<float>("x");
+    QTest::addColumn<float>("y");
+    constexpr float Infinity = std::numeric_limits<float>::infinity();
+    constexpr float Largest = std::numeric_limits<float>::max();
+    QTest::newRow("320 is past the last cell") << 320.0f << 100.0f;
+    QTest::newRow("-32 is a whole cell before the first") << 100.0f << -32.0f;
+    QTest::newRow("not a number") << std::nanf("") << 100.0f;
+    QTest::newRow("infinities") << Infinity << -Infinity;
+    QTest::newRow("largest floats") << Largest << -Largest;
+    QTest::newRow("beyond the int range") << 3.0e9f << -3.0e9f;
+  }
+
+  void pressOffTheGridIsIgnored() {
+    QFETCH(float, x);
+    QFETCH(float, y);
+    FormFixture fixture;
+    Form1& form = fixture.Window;
+    LoadMap(form, MoveMap);
+    const WindowSnapshot before(form);
+
+    form.Picture1_MouseDown(x, y);
+
+    QVERIFY(WindowSnapshot(form) == before);
+  }
+
+  void pointsLabelKeepsSevenUntilTheNextMove() {
+    FormFixture fixture;
+    Form1& form = fixture.Window;
+    LoadMap(form, MoveMap);
+    HoldTimer(form);
+    PressOn(form, 5, 4);
+    form.Timer1_Timer();
+    form.Timer1_Timer();
+    QVERIFY(!form.Timer1->isActive());
+    QCOMPARE(form.Label3->text(), RemainingText(7));
+
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(form.Command1, Qt::LeftButton);
+    QCOMPARE(form.Label3->text(), RemainingText(7));
+
+    LoadMap(form, MoveMap);
+    PressOn(form, 4, 5);
+    QVERIFY(form.Timer1->isActive());
+    QCOMPARE(form.Label3->text(), RemainingText(7));
+    form.Timer1_Timer();
+    QCOMPARE(form.Label3->text(), RemainingText(6));
+  }
+
+  void timerWalksAWholeMoveThroughTheEventLoop() {
+    FormFixture fixture;
+    Form1& form = fixture.Window;
+    LoadMap(form, MoveMap);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QSignalSpy ticks(form.Timer1, &QTimer::timeout);
+
+    QTest::mouseClick(DrawingArea(form), Qt::LeftButton, {}, CellCentre(6, 4));
+    QVERIFY(form.Timer1->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Timer1->isActive(), 20000);
+
+    QCOMPARE(ticks.count(), 3);
+    QCOMPARE(QPoint(form.State.UnitX, form.State.UnitY), QPoint(6, 4));
+    QCOMPARE(form.Label3->text(), RemainingText(7));
+    QVERIFY(form.Command1->isEnabled());
+    const QString wrong = CheckMapPicture(form);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+  }
+
+  void closingDuringAMoveEndsIt() {
+    auto fixture = std::make_unique<FormFixture>();
+    Form1& form = fixture->Window;
+    LoadMap(form, MoveMap);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(DrawingArea(form), Qt::LeftButton, {}, CellCentre(8, 4));
+    QVERIFY(form.Timer1->isActive());
+
+    int ticks = 0;
+    connect(form.Timer1, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    QPointer<QTimer> timer = form.Timer1;
+    // Nothing asks for confirmation; the program's event loop ends and the window goes with it.
+    QVERIFY(form.close());
+    QVERIFY(!form.isVisible());
+    fixture.reset();
+    QVERIFY(timer.isNull());
+
+    const int ticksAtClose = ticks;
+    QTest::qWait(3 * 200);
+    QCOMPARE(ticks, ticksAtClose);
+  }
+};
+
+QTEST_MAIN(MoveTest)
+#include "move_test.moc"

@@ -1,0 +1,203 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <cmath>
+#include <limits>
+
+#include "tests/ui/form_fixture.h"
+#include "ui/map_surface.h"
+
+namespace {
+
+// Costs differ between (column, row) and (row, column) wherever a case reads them, so a
+// swapped index shows in the cost label.
+const QStringList ReadoutMap{
+    ".w........",  // (1, 0) Woods
+    "e.ew......",  // (0, 1) Earth, (2, 1) Earth, (3, 1) Woods
+    "..........",  //
+    ".e........",  // (1, 3) Earth
+    "..........",  //
+    ".....X....",  // the unit on Water at (5, 5)
+    "..........",  //
+    "..........",  //
+    ".........e",  // (9, 8) Earth
+    "........wW",  // (8, 9) Woods, (9, 9) Water
+};
+
+// Where the labels stand before each case: cell (7, 6), which no case reads.
+constexpr QPointF Before{7 * 32 + 5, 6 * 32 + 5};
+const QString CellBefore = QStringLiteral("横－7 縦－6");
+const QString CostBefore = QStringLiteral("必要移動力－1");
+
+constexpr float Infinity = std::numeric_limits<float>::infinity();
+constexpr float Largest = std::numeric_limits<float>::max();
+const float NotANumber = std::nanf("");
+
+struct ReadoutCase {
+  const char* Name;
+  float X;
+  float Y;
+  const char* Cell;  // nullptr: the position lies off the grid and both labels keep their texts
+  const char* Cost;
+};
+
+const ReadoutCase ReadoutCases[] = {
+    {"top-left pixel", 0, 0, "横－0 縦－0", "必要移動力－1"},
+    {"31 is still column 0, 32 already row 1", 31, 32, "横－0 縦－1", "必要移動力－4"},
+    {"bottom-right visible pixel, over water", 318, 318, "横－9 縦－9", "必要移動力－8"},
+    {"column 9 row 8", 288, 287, "横－9 縦－8", "必要移動力－4"},
+    {"column 3 row 1", 100, 37, "横－3 縦－1", "必要移動力－2"},
+    {"95.5 rounds to 96, column 3", 95.5f, 37, "横－3 縦－1", "必要移動力－2"},
+    {"94.5 rounds to even 94, column 2", 94.5f, 37, "横－2 縦－1", "必要移動力－4"},
+    {"63.5 rounds to even 64, column 2", 63.5f, 37, "横－2 縦－1", "必要移動力－4"},
+    {"rows round the same way", 37, 63.5f, "横－1 縦－2", "必要移動力－1"},
+    {"dragged left of the map, -31 reads column 0", -31, 40, "横－0 縦－1", "必要移動力－4"},
+    {"dragged above the map, -1 reads row 0", 40, -1, "横－1 縦－0", "必要移動力－2"},
+    {"the unit's own cell shows its water cost", 176, 176, "横－5 縦－5", "必要移動力－8"},
+    {"319.5 rounds to 320, off the grid", 319.5f, 40, nullptr, nullptr},
+    {"dragged a whole cell left, -32", -32, 40, nullptr, nullptr},
+    {"dragged far right", 400, 40, nullptr, nullptr},
+    {"dragged far left", -40, 40, nullptr, nullptr},
+    {"dragged far below", 40, 400, nullptr, nullptr},
+    {"dragged far above", 40, -40, nullptr, nullptr},
+    {"not a number", NotANumber, 40, nullptr, nullptr},
+    {"not a number in y", 40, NotANumber, nullptr, nullptr},
+    {"plus infinity", Infinity, Infinity, nullptr, nullptr},
+    {"minus infinity", -Infinity, 40, nullptr, nullptr},
+    {"largest float", Largest, 40, nullptr, nullptr},
+    {"lowest float", 40, -Largest, nullptr, nullptr},
+    {"just past the int range", 2147483648.0f, 40, nullptr, nullptr},
+    {"just below the int range", 40, -2147483904.0f, nullptr, nullptr},
+};
+
+void AddReadoutRows(bool pointerOnly) {
+  QTest::addColumn<float>("x");
+  QTest::addColumn<float>("y");
+  QTest::addColumn<QString>("cell");
+  QTest::addColumn<QString>("cost");
+  for (const ReadoutCase& c : ReadoutCases) {
+    // The pointer reports whole pixels, and the host keeps reporting a drag only nearby.
+    const auto reachable = [](float v) { return v == std::floor(v) && std::fabs(v) <= 400; };
+    if (pointerOnly && !(reachable(c.X) && reachable(c.Y))) continue;
+    QTest::newRow(c.Name) << c.X << c.Y << (c.Cell ? QString::fromUtf8(c.Cell) : CellBefore)
+                          << (c.Cost ? QString::fromUtf8(c.Cost) : CostBefore);
+  }
+}
+
+// Moves the pointer, with no button held, to a position of the drawing area. QTest::mouseMove
+// does the same, but takes (0, 0) for "the widget's centre". The pointer first leaves the window,
+// so even a new window under a pointer that has not moved gets a move.
+void HoverTo(QWidget* area, QPoint position) {
+  QCursor::setPos(area->window()->geometry().bottomRight() + QPoint(50, 50));
+  QCoreApplication::processEvents();
+  QCursor::setPos(area->mapToGlobal(position));
+  QCoreApplication::processEvents();
+}
+
+// What the readout must leave alone.
+struct Untouched {
+  explicit Untouched(const Form1& form)
+      : State(StateBytes(form.State)),
+        Picture(form.Picture1->Image().copy()),
+        Points(form.Label3->text()),
+        ButtonEnabled(form.Command1->isEnabled()),
+        TimerActive(form.Timer1->isActive()) {}
+  bool operator==(const Untouched&) const = default;
+
+  QByteArray State;
+  QImage Picture;
+  QString Points;
+  bool ButtonEnabled;
+  bool TimerActive;
+};
+
+}  // namespace
+
+// Moving the pointer over the map shows the cell under it and that cell's cost.
+class ReadoutTest final : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QVERIFY(!TestArtwork().TileSheet.isNull()); }
+
+  void readoutThroughHandler_data() { AddReadoutRows(false); }
+  void readoutThroughHandler() {
+    QFETCH(float, x);
+    QFETCH(float, y);
+    QFETCH(QString, cell);
+    QFETCH(QString, cost);
+    FormFixture fixture;
+    Form1& form = fixture.Window;
+    LoadMap(form, ReadoutMap);
+    const Untouched before(form);
+    form.Picture1_MouseMove(static_cast<float>(Before.x()), static_cast<float>(Before.y()));
+
+    form.Picture1_MouseMove(x, y);
+
+    QCOMPARE(form.Label1->text(), cell);
+    QCOMPARE(form.Label2->text(), cost);
+    QCOMPARE(form.Label1->text().count(QChar(' ')), 1);
+    QCOMPARE(form.Label1->text().count(QChar(0xFF0D)), 2);
+    QVERIFY(!form.Label2->text().contains(QChar('-')));
+    QVERIFY(Untouched(form) == before);
+  }
+
+  void readoutThroughPointer_data() { AddReadoutRows(true); }
+  void readoutThroughPointer() {
+    QFETCH(float, x);
+    QFETCH(float, y);
+    QFETCH(QString, cell);
+    QFETCH(QString, cost);
+    FormFixture fixture;
+    Form1& form = fixture.Window;
+    LoadMap(form, ReadoutMap);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget* area = DrawingArea(form);
+    QVERIFY(area);
+    HoverTo(area, Before.toPoint());
+    QCOMPARE(form.Label1->text(), CellBefore);
+
+    const QPoint position(static_cast<int>(x), static_cast<int>(y));
+    if (area->rect().contains(position)) {
+      HoverTo(area, position);
+    } else {
+      // Moves outside the surface arrive only while a button pressed on it is held; a press on
+      // the unit's own cell starts nothing.
+      QTest::mousePress(area, Qt::LeftButton, {}, CellCentre(5, 5));
+      QTest::mouseMove(area, position);
+      QTest::mouseRelease(area, Qt::LeftButton, {}, position);
+    }
+
+    QCOMPARE(form.Label1->text(), cell);
+    QCOMPARE(form.Label2->text(), cost);
+  }
+
+  void readoutFollowsThePointerDuringAMove() {
+    FormFixture fixture;
+    Form1& form = fixture.Window;
+    LoadMap(form, ReadoutMap);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget* area = DrawingArea(form);
+    // Ticks are driven by hand below; the timer must not fire on its own meanwhile.
+    form.Timer1->setInterval(std::numeric_limits<int>::max());
+    QTest::mousePress(area, Qt::LeftButton, {}, CellCentre(7, 5));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, CellCentre(7, 5));
+    QVERIFY(form.Timer1->isActive());
+    form.Timer1_Timer();
+    const Untouched during(form);
+
+    HoverTo(area, QPoint(100, 37));
+    QCOMPARE(form.Label1->text(), QStringLiteral("横－3 縦－1"));
+    QCOMPARE(form.Label2->text(), QStringLiteral("必要移動力－2"));
+    HoverTo(area, QPoint(300, 300));
+    QCOMPARE(form.Label1->text(), QStringLiteral("横－9 縦－9"));
+    QCOMPARE(form.Label2->text(), QStringLiteral("必要移動力－8"));
+    QVERIFY(Untouched(form) == during);
+  }
+};
+
+QTEST_MAIN(ReadoutTest)
+#include "readout_test.moc"
