@@ -89,8 +89,10 @@ MoveTiming TimeMove(Form1& window, int steps) {
   QTimer::singleShot(static_cast<int>((steps + 1) * TickMilliseconds) + 2000, &loop,
                      &QEventLoop::quit);
 
-  const float x = static_cast<float>(steps * TileSize + TileSize / 2);
-  const float y = TileSize / 2;
+  // The middle of the destination's square, steps cells right of the unit on row 0.
+  const float half = static_cast<float>(TileSize) / 2;
+  const float x = static_cast<float>(steps * TileSize) + half;
+  const float y = half;
   clock.start();
   window.Picture1_MouseDown(x, y);
   if (window.Timer1->isActive() && window.State.RouteStep == steps) loop.exec();
@@ -176,6 +178,7 @@ int main(int argc, char** argv) {
   for (const QString& length : parser.value(stepsOption).split(',')) {
     const int steps = std::clamp(length.toInt(), 1, static_cast<int>(MovePower));
     std::vector<MoveTiming> moves;
+    moves.reserve(static_cast<std::size_t>(moveCount));
     for (int move = 0; move < moveCount; ++move) moves.push_back(TimeMove(window, steps));
     allEnded = Report(steps, moves) && allEnded;
   }

@@ -137,7 +137,7 @@ void ArtTest::TilesHaveTheirColours() {
     }
   }
 
-  const long count = area.width() * area.height();
+  const long count = static_cast<long>(area.width()) * area.height();
   for (std::size_t c = 0; c < sum.size(); ++c) {
     const double average = static_cast<double>(sum[c]) / static_cast<double>(count);
     QVERIFY2(qAbs(average - mean[c]) <= 12.0,
