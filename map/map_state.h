@@ -16,6 +16,8 @@ struct MapCell {
   std::int16_t BackX;      // -1, 0 or +1: column step towards the neighbour it is entered from
   std::int16_t BackY;      // -1, 0 or +1: row step, likewise
   std::int16_t Remaining;  // points left on arrival
+
+  bool operator==(const MapCell&) const = default;
 };
 
 // Indexed column first, then row: Map[x][y]. std::array so that checked builds catch an index

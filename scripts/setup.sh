@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-ipafont-gothic fonts-noto-cjk
   xvfb xauth x11-utils xdotool python3 python3-xlib
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

@@ -11,6 +11,7 @@
 #include "map/route.h"
 #include "map/terrain.h"
 #include "ui/map_surface.h"
+#include "ui/picture_accessible.h"
 #include "ui/picture_holder.h"
 
 namespace {
@@ -69,6 +70,16 @@ Form1::Form1(RandomSource& random, const Artwork& artwork)
   Picture2->move(344, 16);
   Picture3->setObjectName(QStringLiteral("Picture3"));
   Picture3->move(344, 96);
+  // The pictures speak Japanese like every other text; the labels and the button are spoken by
+  // their own texts, so the readout is heard as it changes.
+  InstallPictureAccessibility();
+  Picture1->setAccessibleName(QStringLiteral("マップ"));
+  Picture1->setAccessibleDescription(
+      QStringLiteral("移動できるマスを押すと、ユニットがそのマスまで移動します"));
+  Picture2->setAccessibleName(QStringLiteral("地形の絵"));
+  Picture2->setAccessibleDescription(QStringLiteral("草地、森、荒れ地、水の四種類の地形です"));
+  Picture3->setAccessibleName(QStringLiteral("ユニットの絵"));
+  Picture3->setAccessibleDescription(QStringLiteral("マップの上でユニットを表す顔です"));
   Command1->setObjectName(QStringLiteral("Command1"));
   Command1->setGeometry(344, 232, 113, 33);
   Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -157,6 +168,8 @@ void Form1::DrawUnitMarker(int column, int row) {
 }
 
 void Form1::ShowMoveRange() {
+  // One painter and one repaint for the whole map.
+  const MapSurface::Batch batch(*Picture1);
   for (int column = 0; column < GridSize; ++column) {
     for (int row = 0; row < GridSize; ++row) DrawTile(column, row);
   }

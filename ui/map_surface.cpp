@@ -8,6 +8,14 @@ namespace {
 
 const QColor FillColour(128, 128, 255);
 
+QImage PatternImage(QSize size) {
+  QImage pattern(size, QImage::Format_ARGB32_Premultiplied);
+  pattern.fill(Qt::transparent);
+  QPainter painter(&pattern);
+  painter.fillRect(pattern.rect(), QBrush(FillColour, Qt::DiagCrossPattern));
+  return pattern;
+}
+
 }  // namespace
 
 // The drawing area inside the frame: a child of its own, so pointer positions come in its own
@@ -47,6 +55,7 @@ class MapSurface::DrawingArea final : public QWidget {
 MapSurface::MapSurface(QWidget* parent)
     : QFrame(parent),
       BackingImage(DrawingSize, DrawingSize, QImage::Format_RGB32),
+      BoxFill(PatternImage(BackingImage.size())),
       Area(new DrawingArea(this, BackingImage)) {
   setFrameStyle(QFrame::Panel | QFrame::Sunken);
   setLineWidth(FrameWidth);
@@ -54,11 +63,35 @@ MapSurface::MapSurface(QWidget* parent)
   Area->setGeometry(FrameWidth, FrameWidth, DrawingSize, DrawingSize);
 }
 
-void MapSurface::CopyBlock(QPoint target, const QImage& source, const QRect& sourceBlock) {
+MapSurface::Batch::Batch(MapSurface& surface) : Surface(surface), Painter(&surface.BackingImage) {
+  Q_ASSERT(!Surface.OpenBatch);
+  Surface.OpenBatch = this;
+}
+
+MapSurface::Batch::~Batch() {
+  Surface.OpenBatch = nullptr;
+  Surface.Area->update(Dirty);
+}
+
+template <typename Draw>
+void MapSurface::Paint(const QRect& dirty, Draw draw) {
+  if (OpenBatch) {
+    draw(OpenBatch->Painter);
+    OpenBatch->Dirty |= dirty;
+    return;
+  }
   QPainter painter(&BackingImage);
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.drawImage(target, source, sourceBlock);
-  Area->update(QRect(target, sourceBlock.size()));
+  draw(painter);
+  Area->update(dirty);
+}
+
+// A painter may be shared by a batch, so every operation sets the composition mode it needs.
+
+void MapSurface::CopyBlock(QPoint target, const QImage& source, const QRect& sourceBlock) {
+  Paint(QRect(target, sourceBlock.size()), [&](QPainter& painter) {
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(target, source, sourceBlock);
+  });
 }
 
 void MapSurface::DrawBox(QPoint corner, int extent, const QColor& outline) {
@@ -66,17 +99,19 @@ void MapSurface::DrawBox(QPoint corner, int extent, const QColor& outline) {
   const QRect outer(corner.x() - Half, corner.y() - Half, extent + LineWidth, extent + LineWidth);
   const QRect inner = outer.adjusted(LineWidth, LineWidth, -LineWidth, -LineWidth);
 
-  QPainter painter(&BackingImage);
-  painter.fillRect(inner, QBrush(FillColour, Qt::DiagCrossPattern));
-  painter.fillRect(outer.left(), outer.top(), outer.width(), LineWidth, outline);
-  painter.fillRect(outer.left(), inner.bottom() + 1, outer.width(), LineWidth, outline);
-  painter.fillRect(outer.left(), inner.top(), LineWidth, inner.height(), outline);
-  painter.fillRect(inner.right() + 1, inner.top(), LineWidth, inner.height(), outline);
-  Area->update(outer);
+  Paint(outer, [&](QPainter& painter) {
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(inner.topLeft(), BoxFill, inner);
+    painter.fillRect(outer.left(), outer.top(), outer.width(), LineWidth, outline);
+    painter.fillRect(outer.left(), inner.bottom() + 1, outer.width(), LineWidth, outline);
+    painter.fillRect(outer.left(), inner.top(), LineWidth, inner.height(), outline);
+    painter.fillRect(inner.right() + 1, inner.top(), LineWidth, inner.height(), outline);
+  });
 }
 
 void MapSurface::DrawMasked(QPoint target, const QImage& image) {
-  QPainter painter(&BackingImage);
-  painter.drawImage(target, image);
-  Area->update(QRect(target, image.size()));
+  Paint(QRect(target, image.size()), [&](QPainter& painter) {
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(target, image);
+  });
 }

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QFrame>
 #include <QImage>
+#include <QPainter>
+#include <QRect>
 
 // The map surface: a framed picture surface whose drawing area keeps everything drawn on it in
 // a backing image. The widget only ever shows that image, so covering and uncovering the window
@@ -17,6 +19,24 @@ class MapSurface final : public QFrame {
   static constexpr int LineWidth = 4;
 
   explicit MapSurface(QWidget* parent);
+
+  // Keeps one painter open on the backing image while it lives, so that a run of drawing
+  // operations does not set up a painter for each, and asks for one repaint of everything they
+  // touched when it ends. Operations outside a batch open a painter of their own and ask for
+  // their own repaint. At most one batch is open on a surface at a time.
+  class Batch {
+   public:
+    explicit Batch(MapSurface& surface);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    friend class MapSurface;
+    MapSurface& Surface;
+    QPainter Painter;
+    QRect Dirty;
+  };
 
   // Copies a block of a picture to the same size at target: its pixels replace what was there.
   void CopyBlock(QPoint target, const QImage& source, const QRect& sourceBlock);
@@ -37,6 +57,15 @@ class MapSurface final : public QFrame {
  private:
   class DrawingArea;
 
+  // Runs draw with the open batch's painter, or with a painter of its own, and has dirty shown.
+  template <typename Draw>
+  void Paint(const QRect& dirty, Draw draw);
+
   QImage BackingImage;
+  // The fill pattern over the whole drawing area, transparent between its lines: a box's inside
+  // is copied from it, which is several times faster than filling with the pattern brush and
+  // sets the same pixels, since the pattern is anchored to the surface's origin either way.
+  QImage BoxFill;
   DrawingArea* Area;
+  Batch* OpenBatch = nullptr;
 };

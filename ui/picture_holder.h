@@ -6,6 +6,8 @@
 // A framed surface that holds one picture, shows it at the top-left of its drawing area and is
 // sized to it. The drawing code takes its sources from the held picture.
 class PictureHolder final : public QFrame {
+  Q_OBJECT
+
  public:
   PictureHolder(const QImage& picture, QWidget* parent);
 

@@ -1,0 +1,286 @@
+#include "map/move_range.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "map/terrain.h"
+#include "tests/map/row_name.h"
+#include "tests/support/ascii_map.h"
+#include "tests/support/map_cell_output.h"
+
+namespace {
+
+const MapCell& At(const MapState& state, int x, int y) {
+  return state.Map[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+}
+
+MapState RangeOf(const AsciiMap& lines) {
+  MapState state = MapFromAscii(lines);
+  ComputeMoveRange(state);
+  return state;
+}
+
+int ReachableCount(const MapState& state) {
+  int count = 0;
+  for (const auto& column : state.Map) {
+    for (const MapCell& cell : column) count += IsReachable(cell) ? 1 : 0;
+  }
+  return count;
+}
+
+MapState OpenGrass(int unitX, int unitY) {
+  MapState state;
+  for (auto& column : state.Map) {
+    for (MapCell& cell : column) {
+      cell.Terrain = Grass;
+      cell.Cost = TerrainCost(Grass);
+    }
+  }
+  state.UnitX = static_cast<std::int16_t>(unitX);
+  state.UnitY = static_cast<std::int16_t>(unitY);
+  return state;
+}
+
+struct OpenGrassCase {
+  const char* Name;
+  int UnitX;
+  int UnitY;
+  int Reachable;
+};
+
+const OpenGrassCase OpenGrassCases[] = {
+    {"UnitInTheMiddle", 4, 4, 86},         {"UnitInTopLeftCorner", 0, 0, 35},
+    {"UnitInTopRightCorner", 9, 0, 35},    {"UnitInBottomLeftCorner", 0, 9, 35},
+    {"UnitInBottomRightCorner", 9, 9, 35},
+};
+
+class OpenGrassTest : public testing::TestWithParam<OpenGrassCase> {};
+
+// On open Grass every cell within 7 steps is reached with 7 minus its distance, the cells 7 steps
+// away with nothing left. Off the unit's row the vertical check comes last and wins, so back
+// steps lead straight to the unit's row and then along it.
+TEST_P(OpenGrassTest, ReachesTheDiamondAlongColumnsFirst) {
+  const OpenGrassCase& test = GetParam();
+  MapState state = OpenGrass(test.UnitX, test.UnitY);
+  ComputeMoveRange(state);
+
+  EXPECT_EQ(ReachableCount(state), test.Reachable);
+  for (int x = 0; x < GridSize; ++x) {
+    for (int y = 0; y < GridSize; ++y) {
+      const int dx = x - test.UnitX;
+      const int dy = y - test.UnitY;
+      const int distance = std::abs(dx) + std::abs(dy);
+      MapCell expected = At(state, x, y);
+      expected.Remaining =
+          static_cast<std::int16_t>(distance <= MovePower ? MovePower - distance : 0);
+      expected.BackX = 0;
+      expected.BackY = 0;
+      if (distance >= 1 && distance <= MovePower) {
+        if (dy != 0) {
+          expected.BackY = static_cast<std::int16_t>(dy > 0 ? -1 : 1);
+        } else {
+          expected.BackX = static_cast<std::int16_t>(dx > 0 ? -1 : 1);
+        }
+      }
+      EXPECT_EQ(At(state, x, y), expected) << "cell (" << x << ", " << y << ")";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, OpenGrassTest, testing::ValuesIn(OpenGrassCases), RowName());
+
+struct ExpectedCell {
+  int X;
+  int Y;
+  std::int16_t Remaining;
+  std::int16_t BackX;
+  std::int16_t BackY;
+};
+
+struct TieBreakCase {
+  const char* Name;
+  AsciiMap Lines;
+  std::vector<ExpectedCell> Cells;
+};
+
+const TieBreakCase TieBreakCases[] = {
+    {"DownBeatsUpBehindEarth",
+     {
+         "..........",
+         "..........",
+         "..........",
+         "..........",
+         "....Ue....",
+         "..........",
+         "..........",
+         "..........",
+         "..........",
+         "..........",
+     },
+     {
+         {5, 4, 3, -1, 0},  // the Earth itself, straight from the unit
+         {6, 4, 3, 0, 1},   // (6, 3) and (6, 5) both offer 4: down is checked last
+         {7, 4, 2, 0, 1},
+         {8, 4, 1, 0, 1},
+         {9, 4, 0, 0, 1},
+         // Rows 3 and 5 go round the Earth, entered from the left instead of from row 4.
+         {5, 3, 5, -1, 0},
+         {6, 3, 4, -1, 0},
+         {7, 3, 3, -1, 0},
+         {8, 3, 2, -1, 0},
+         {9, 3, 1, -1, 0},
+         {5, 5, 5, -1, 0},
+         {6, 5, 4, -1, 0},
+         {7, 5, 3, -1, 0},
+         {8, 5, 2, -1, 0},
+         {9, 5, 1, -1, 0},
+     }},
+    {"RightBeatsLeftAboveWater",
+     {
+         "..........",
+         "..........",
+         "..........",
+         "....W.....",
+         "....U.....",
+         "..........",
+         "..........",
+         "..........",
+         "..........",
+         "..........",
+     },
+     {
+         {4, 2, 3, 1, 0},  // (3, 2) and (5, 2) both offer 4: right is checked after left
+         {4, 1, 2, 0, 1},
+         {3, 3, 5, 0, 1},
+         {5, 3, 5, 0, 1},
+     }},
+};
+
+class TieBreakTest : public testing::TestWithParam<TieBreakCase> {};
+
+TEST_P(TieBreakTest, LastEqualNeighbourWins) {
+  const MapState state = RangeOf(GetParam().Lines);
+  for (const ExpectedCell& expected : GetParam().Cells) {
+    const MapCell& cell = At(state, expected.X, expected.Y);
+    EXPECT_EQ(cell.Remaining, expected.Remaining)
+        << "cell (" << expected.X << ", " << expected.Y << ")";
+    EXPECT_EQ(cell.BackX, expected.BackX) << "cell (" << expected.X << ", " << expected.Y << ")";
+    EXPECT_EQ(cell.BackY, expected.BackY) << "cell (" << expected.X << ", " << expected.Y << ")";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, TieBreakTest, testing::ValuesIn(TieBreakCases), RowName());
+
+struct CorridorCase {
+  const char* Name;
+  std::string_view Corridor;   // row 0; row 1 is Water, so row 0 is the only way
+  std::vector<int> Remaining;  // for columns 1 to 9, -1 where the cell is not reached
+};
+
+const CorridorCase CorridorCases[] = {
+    {"GrassRunsOutAfterSevenSteps", "U.........", {6, 5, 4, 3, 2, 1, 0, -1, -1}},
+    {"WoodsCostTwo", "Uwww......", {5, 3, 1, 0, -1, -1, -1, -1, -1}},
+    {"EarthTakesTheLastFourAndPassesNothingOn", "Uw.e......", {5, 4, 0, -1, -1, -1, -1, -1, -1}},
+    {"EarthNeedsFourLeft", "Uww.e.....", {5, 3, 2, -1, -1, -1, -1, -1, -1}},
+    {"WaterBlocks", "U.W.......", {6, -1, -1, -1, -1, -1, -1, -1, -1}},
+    {"WaterNextToTheUnitBlocks", "UW........", {-1, -1, -1, -1, -1, -1, -1, -1, -1}},
+};
+
+class CorridorTest : public testing::TestWithParam<CorridorCase> {};
+
+TEST_P(CorridorTest, SpendsCostsAlongTheRow) {
+  const std::string corridor(GetParam().Corridor);
+  const MapState state = RangeOf({
+      corridor,
+      "WWWWWWWWWW",
+      "..........",
+      "..........",
+      "..........",
+      "..........",
+      "..........",
+      "..........",
+      "..........",
+      "..........",
+  });
+  for (int x = 1; x < GridSize; ++x) {
+    const MapCell& cell = At(state, x, 0);
+    const int expected = GetParam().Remaining[static_cast<std::size_t>(x - 1)];
+    if (expected < 0) {
+      EXPECT_FALSE(IsReachable(cell)) << "cell (" << x << ", 0): " << cell;
+      EXPECT_EQ(cell.Remaining, 0) << "cell (" << x << ", 0)";
+    } else {
+      EXPECT_EQ(cell.Remaining, expected) << "cell (" << x << ", 0)";
+      EXPECT_EQ(cell.BackX, -1) << "cell (" << x << ", 0)";
+      EXPECT_EQ(cell.BackY, 0) << "cell (" << x << ", 0)";
+    }
+  }
+  // Nothing beyond the Water row is reached.
+  EXPECT_EQ(ReachableCount(state),
+            static_cast<int>(std::count_if(GetParam().Remaining.begin(), GetParam().Remaining.end(),
+                                           [](int remaining) { return remaining >= 0; })));
+}
+
+INSTANTIATE_TEST_SUITE_P(Costs, CorridorTest, testing::ValuesIn(CorridorCases), RowName());
+
+TEST(ComputeMoveRangeTest, UnitWalledInByWaterReachesNothingAndStaleFieldsAreCleared) {
+  MapState state = MapFromAscii({
+      "..........",
+      "..........",
+      "..........",
+      "....W.....",
+      "...WUW....",
+      "....W.....",
+      "..........",
+      "..........",
+      "..........",
+      "..........",
+  });
+  // What an earlier range could have left behind.
+  for (auto& column : state.Map) {
+    for (MapCell& cell : column) {
+      cell.BackX = 1;
+      cell.BackY = -1;
+      cell.Remaining = 6;
+    }
+  }
+  const MapState before = state;
+  ComputeMoveRange(state);
+
+  for (int x = 0; x < GridSize; ++x) {
+    for (int y = 0; y < GridSize; ++y) {
+      MapCell expected = At(before, x, y);
+      expected.BackX = 0;
+      expected.BackY = 0;
+      expected.Remaining = (x == 4 && y == 4) ? MovePower : 0;
+      EXPECT_EQ(At(state, x, y), expected) << "cell (" << x << ", " << y << ")";
+    }
+  }
+}
+
+TEST(ComputeMoveRangeTest, TerrainUnderTheUnitPlaysNoPart) {
+  AsciiMap onGrass = {
+      "..w...e...", ".W..w.....", "...e..w..W", "w....e....", "..w.U..w..",
+      "....e.....", ".W.....w..", "...w..e...", "e......W..", "....w.....",
+  };
+  AsciiMap onWater = onGrass;
+  onWater[4] = "..w.@..w..";
+  const MapState grassRange = RangeOf(onGrass);
+  const MapState waterRange = RangeOf(onWater);
+
+  ASSERT_EQ(At(waterRange, 4, 4).Cost, 8);
+  EXPECT_GT(ReachableCount(grassRange), 40);
+  for (int x = 0; x < GridSize; ++x) {
+    for (int y = 0; y < GridSize; ++y) {
+      MapCell expected = At(grassRange, x, y);
+      expected.Terrain = At(waterRange, x, y).Terrain;
+      expected.Cost = At(waterRange, x, y).Cost;
+      EXPECT_EQ(At(waterRange, x, y), expected) << "cell (" << x << ", " << y << ")";
+    }
+  }
+}
+
+}  // namespace

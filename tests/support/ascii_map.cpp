@@ -1,0 +1,74 @@
+#include "tests/support/ascii_map.h"
+
+#include <stdexcept>
+
+#include "map/terrain.h"
+
+namespace {
+
+struct AsciiSymbol {
+  char Symbol;
+  TerrainKind Kind;
+  bool Unit;
+};
+
+constexpr AsciiSymbol Symbols[] = {
+    {'.', Grass, false}, {'w', Woods, false}, {'e', Earth, false},
+    {'W', Water, false}, {'U', Grass, true},  {'@', Water, true},
+};
+
+const AsciiSymbol& SymbolFor(char symbol) {
+  for (const AsciiSymbol& entry : Symbols) {
+    if (entry.Symbol == symbol) return entry;
+  }
+  throw std::invalid_argument(std::string("unknown map symbol '") + symbol + "'");
+}
+
+char SymbolFor(std::int16_t terrain, bool unit) {
+  for (const AsciiSymbol& entry : Symbols) {
+    if (entry.Kind == terrain && entry.Unit == unit) return entry.Symbol;
+  }
+  // Terrain off the table, or the unit on a kind with no symbol of its own.
+  return '?';
+}
+
+}  // namespace
+
+MapState MapFromAscii(const AsciiMap& lines) {
+  MapState state;
+  int units = 0;
+  for (std::size_t row = 0; row < lines.size(); ++row) {
+    if (lines[row].size() != static_cast<std::size_t>(GridSize)) {
+      throw std::invalid_argument("map line " + std::to_string(row) + " is not " +
+                                  std::to_string(GridSize) + " characters long");
+    }
+    for (std::size_t column = 0; column < lines[row].size(); ++column) {
+      const AsciiSymbol& symbol = SymbolFor(lines[row][column]);
+      MapCell& cell = state.Map[column][row];
+      cell.Terrain = symbol.Kind;
+      cell.Cost = TerrainCost(symbol.Kind);
+      if (symbol.Unit) {
+        ++units;
+        state.UnitX = static_cast<std::int16_t>(column);
+        state.UnitY = static_cast<std::int16_t>(row);
+      }
+    }
+  }
+  if (units != 1) {
+    throw std::invalid_argument("map has " + std::to_string(units) + " units instead of one");
+  }
+  return state;
+}
+
+std::string AsciiFromMap(const MapState& state) {
+  std::string text;
+  for (int row = 0; row < GridSize; ++row) {
+    for (int column = 0; column < GridSize; ++column) {
+      const MapCell& cell =
+          state.Map[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+      text += SymbolFor(cell.Terrain, column == state.UnitX && row == state.UnitY);
+    }
+    text += '\n';
+  }
+  return text;
+}

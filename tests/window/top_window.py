@@ -1,0 +1,103 @@
+"""Finding, reading, photographing and closing a program's top-level window from outside."""
+
+import time
+
+from Xlib import X, Xatom, Xutil
+from Xlib.protocol import event
+
+
+class Picture:
+    """An RGB copy of a rectangle of a window, addressed in that rectangle's own pixels."""
+
+    def __init__(self, width, height, rgb):
+        self.width = width
+        self.height = height
+        self.rgb = rgb
+
+    def pixel(self, x, y):
+        at = (y * self.width + x) * 3
+        return tuple(self.rgb[at:at + 3])
+
+    def colours(self):
+        return {self.rgb[at:at + 3] for at in range(0, len(self.rgb), 3)}
+
+
+def find(display, name, timeout, process=None):
+    """The viewable child of the root titled name, waited for at most timeout seconds.
+    Gives up early if process, the program expected to open it, has exited."""
+    deadline = time.monotonic() + timeout
+    root = display.screen().root
+    while True:
+        for window in root.query_tree().children:
+            if window.get_attributes().map_state == X.IsViewable and title(display, window) == name:
+                return window
+        if process is not None and process.poll() is not None:
+            raise AssertionError(f"the program exited with code {process.returncode} "
+                                 f"before it showed a window titled {name!r}")
+        if time.monotonic() > deadline:
+            raise AssertionError(f"no window titled {name!r} within {timeout:.0f} s")
+        time.sleep(0.02)
+
+
+def title(display, window):
+    utf8 = window.get_full_property(display.intern_atom("_NET_WM_NAME"),
+                                    display.intern_atom("UTF8_STRING"))
+    if utf8 is not None:
+        return bytes(utf8.value).decode("utf-8", errors="replace")
+    name = window.get_full_property(Xatom.WM_NAME, X.AnyPropertyType)
+    return None if name is None else bytes(name.value).decode("latin-1")
+
+
+def geometry(display, window):
+    """The window's position on the screen and its size. With no window manager running,
+    the window is not reparented, so this is its client area."""
+    root = display.screen().root
+    origin = root.translate_coords(window, 0, 0)
+    size = window.get_geometry()
+    return origin.x, origin.y, size.width, size.height
+
+
+def size_limits(window):
+    """(minimum, maximum) sizes from WM_NORMAL_HINTS, each None when the hint is not set."""
+    hints = window.get_wm_normal_hints()
+    if hints is None:
+        return None, None
+    minimum = ((hints.min_width, hints.min_height) if hints.flags & Xutil.PMinSize else None)
+    maximum = ((hints.max_width, hints.max_height) if hints.flags & Xutil.PMaxSize else None)
+    return minimum, maximum
+
+
+def motif_hints(display, window):
+    """The _MOTIF_WM_HINTS words (flags, functions, decorations, ...), or None."""
+    atom = display.intern_atom("_MOTIF_WM_HINTS")
+    hints = window.get_full_property(atom, X.AnyPropertyType)
+    return None if hints is None else list(hints.value)
+
+
+def protocols(display, window):
+    """The atom names listed in WM_PROTOCOLS."""
+    atoms = window.get_wm_protocols() or []
+    return {display.get_atom_name(atom) for atom in atoms}
+
+
+def grab(display, window, x, y, width, height):
+    """The pixels the window shows in the given rectangle of its own coordinates."""
+    image = window.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+    data = image.data
+    if len(data) != width * height * 4 or display.display.info.image_byte_order != X.LSBFirst:
+        raise RuntimeError("expected a 32-bit little-endian true-colour screen")
+    rgb = bytearray(width * height * 3)
+    rgb[0::3] = data[2::4]
+    rgb[1::3] = data[1::4]
+    rgb[2::3] = data[0::4]
+    return Picture(width, height, bytes(rgb))
+
+
+def close(display, window):
+    """Asks the window to close, as a window manager's close box does: a WM_DELETE_WINDOW
+    client message, which the program must have listed in its WM_PROTOCOLS."""
+    message = event.ClientMessage(
+        window=window, client_type=display.intern_atom("WM_PROTOCOLS"),
+        data=(32, [display.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+    window.send_event(message, event_mask=X.NoEventMask)
+    display.flush()

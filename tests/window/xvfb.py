@@ -1,0 +1,87 @@
+"""A private X server for one test or benchmark run."""
+
+import os
+import select
+import shutil
+import subprocess
+import tempfile
+import time
+
+from Xlib import display as xdisplay
+
+
+class Xvfb:
+    """Runs Xvfb on a display number the server picks itself, so runs side by side never share
+    a display, and connects to it. The root is black (-br), so a window that has not painted yet
+    shows as one flat colour. Use as a context manager; leaving it stops the server."""
+
+    def __init__(self, screen="1024x768x24", timeout=10.0):
+        self.screen = screen
+        self.timeout = timeout
+        self.process = None
+        self.name = None
+        self.display = None
+        self.runtime_dir = None
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen,
+             "-nolisten", "tcp", "-br"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        os.close(write_end)
+        try:
+            number = self._read_display_number(read_end)
+        except Exception:
+            self._stop()
+            raise
+        finally:
+            os.close(read_end)
+        self.name = f":{number}"
+        self.display = xdisplay.Display(self.name)
+        self.runtime_dir = tempfile.mkdtemp(prefix="xvfb-runtime-")
+        return self
+
+    def __exit__(self, *exc):
+        if self.display is not None:
+            self.display.close()
+        self._stop()
+        if self.runtime_dir is not None:
+            shutil.rmtree(self.runtime_dir, ignore_errors=True)
+        return False
+
+    def environment(self):
+        """The environment of a desktop session on this server, for a program that is to open
+        its windows there: Qt on X11, and a runtime directory of the session's own."""
+        env = dict(os.environ)
+        env["DISPLAY"] = self.name
+        env["QT_QPA_PLATFORM"] = "xcb"
+        env["XDG_RUNTIME_DIR"] = self.runtime_dir
+        env.pop("WAYLAND_DISPLAY", None)
+        return env
+
+    def _read_display_number(self, read_end):
+        # Xvfb writes the number followed by a newline once it accepts connections.
+        deadline = time.monotonic() + self.timeout
+        text = b""
+        while not text.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([read_end], [], [], left)[0]:
+                raise RuntimeError("Xvfb did not report a display within "
+                                   f"{self.timeout:.0f} s")
+            chunk = os.read(read_end, 32)
+            if not chunk:
+                error = self.process.stderr.read().decode(errors="replace")
+                raise RuntimeError(f"Xvfb exited before it was ready:\n{error}")
+            text += chunk
+        return int(text)
+
+    def _stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.process.stderr.close()
