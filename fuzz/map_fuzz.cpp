@@ -55,7 +55,8 @@ MapState StateFromBytes(const std::uint8_t* data, std::size_t size) {
   state.UnitY = static_cast<std::int16_t>(byteAt(1) % GridSize);
   for (int column = 0; column < GridSize; ++column) {
     for (int row = 0; row < GridSize; ++row) {
-      const std::uint8_t byte = byteAt(static_cast<std::size_t>(2 + GridSize * column + row));
+      const int index = 2 + GridSize * column + row;
+      const std::uint8_t byte = byteAt(static_cast<std::size_t>(index));
       MapCell& cell = state.Map[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
       cell.Terrain = static_cast<std::int16_t>(byte % 4);
       cell.Cost = TerrainCost(cell.Terrain);
