@@ -10,6 +10,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   fonts-ipafont-gothic fonts-noto-cjk
   xvfb xauth x11-utils xdotool python3 python3-xlib
   desktop-file-utils appstream dpkg-dev file
