@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "fuzz/least_cost.h"
 #include "map/move_range.h"
 #include "map/route.h"
 #include "map/terrain.h"
+#include "tests/support/least_cost_reference.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ MapState StateFromBytes(const std::uint8_t* data, std::size_t size) {
 void CheckRange(const MapState& before, const MapState& state) {
   Require(state.UnitX == before.UnitX && state.UnitY == before.UnitY, "the unit moved", state.UnitX,
           state.UnitY);
-  const CostGrid least = LeastCostFrom(state.Map, state.UnitX, state.UnitY);
+  const CostGrid least = LeastCosts(state);
   for (int column = 0; column < GridSize; ++column) {
     for (int row = 0; row < GridSize; ++row) {
       const MapCell& cell = CellOf(state, column, row);
