@@ -6,7 +6,7 @@
 
 #include "tests/soak/form1_invariants.h"
 #include "tests/soak/random_user.h"
-#include "tests/soak/replayable_source.h"
+#include "tests/support/seeded_source.h"
 #include "ui/artwork.h"
 #include "ui/form1.h"
 #include "ui/map_surface.h"
@@ -68,7 +68,7 @@ void Form1Soak::RandomEventsKeepTheWindowConsistent() {
   QString error;
   const auto artwork = LoadArtwork(error);
   QVERIFY2(artwork, qPrintable(error));
-  ReplayableSource random(seed);
+  SeededSource random(seed);
   Form1 window(random, *artwork);
   // Shown, so every drawing also reaches the screen through the surface's paint code.
   window.show();

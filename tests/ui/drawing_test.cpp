@@ -21,7 +21,7 @@ class DrawingTest final : public QObject {
     QTest::newRow("all grass, unit in the middle: every cell 1 to 7 steps away") << middle << 86;
 
     QStringList onWater = middle;
-    onWater[4] = QStringLiteral("....X.....");
+    onWater[4] = QStringLiteral("....@.....");
     QTest::newRow("unit standing on water: the ground under it plays no part") << onWater << 86;
 
     QStringList topLeft(GridSize, grass);

@@ -1,10 +1,14 @@
 #include "tests/ui/form_fixture.h"
 
 #include <QImage>
+#include <array>
 #include <cmath>
+#include <stdexcept>
+#include <string_view>
 #include <type_traits>
 
 #include "map/terrain.h"
+#include "tests/support/ascii_map.h"
 #include "ui/map_surface.h"
 #include "ui/picture_holder.h"
 
@@ -33,31 +37,32 @@ const Artwork& TestArtwork() {
   return artwork;
 }
 
-void LoadMap(Form1& form, const QStringList& rows) {
-  // The legend's letters and the kinds they stand for, position by position.
-  const QByteArray letters = ".weWUX";
-  constexpr TerrainKind Kinds[] = {Grass, Woods, Earth, Water, Grass, Water};
+MapState StateFromRows(const QStringList& rows) {
   if (rows.size() != GridSize) qFatal("a map needs %d lines", GridSize);
-  int units = 0;
-  for (int row = 0; row < GridSize; ++row) {
-    const QByteArray line = rows[row].toLatin1();
-    if (line.size() != GridSize) qFatal("map line %d is not %d long", row, GridSize);
-    for (int column = 0; column < GridSize; ++column) {
-      const auto letter = static_cast<int>(letters.indexOf(line[column]));
-      if (letter < 0) qFatal("unknown map letter '%c'", line[column]);
-      const TerrainKind kind = Kinds[letter];
-      if (line[column] == 'U' || line[column] == 'X') {
-        form.State.UnitX = static_cast<std::int16_t>(column);
-        form.State.UnitY = static_cast<std::int16_t>(row);
-        ++units;
-      }
-      MapCell& cell =
-          form.State.Map[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
-      cell.Terrain = kind;
-      cell.Cost = TerrainCost(kind);
+  std::array<QByteArray, GridSize> latin;
+  AsciiMap lines;
+  for (std::size_t row = 0; row < lines.size(); ++row) {
+    latin[row] = rows[static_cast<qsizetype>(row)].toLatin1();
+    lines[row] =
+        std::string_view(latin[row].constData(), static_cast<std::size_t>(latin[row].size()));
+  }
+  try {
+    return MapFromAscii(lines);
+  } catch (const std::invalid_argument& fault) {
+    qFatal("%s", fault.what());
+  }
+}
+
+void LoadMap(Form1& form, const QStringList& rows) {
+  const MapState map = StateFromRows(rows);
+  for (std::size_t column = 0; column < map.Map.size(); ++column) {
+    for (std::size_t row = 0; row < map.Map[column].size(); ++row) {
+      form.State.Map[column][row].Terrain = map.Map[column][row].Terrain;
+      form.State.Map[column][row].Cost = map.Map[column][row].Cost;
     }
   }
-  if (units != 1) qFatal("a map needs exactly one unit");
+  form.State.UnitX = map.UnitX;
+  form.State.UnitY = map.UnitY;
   form.ShowMoveRange();
 }
 

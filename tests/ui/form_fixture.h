@@ -46,10 +46,14 @@ struct FormFixture {
   Form1 Window{Random, TestArtwork()};
 };
 
-// Puts a map written as ten lines of ten characters into the window and draws it with
-// ShowMoveRange. Line y is row y, character x column x:
-//   . Grass   w Woods   e Earth   W Water   U the unit on Grass   X the unit on Water
+// The state a map written as ten lines of ten characters describes, in the notation of the
+// rules' tests (tests/support/ascii_map.h). Line y is row y, character x column x:
+//   . Grass   w Woods   e Earth   W Water   U the unit on Grass   @ the unit on Water
 // A map of another shape, with another letter or without exactly one unit stops the program.
+MapState StateFromRows(const QStringList& rows);
+
+// Puts the terrain and unit of such a map into the window, keeping its route buffers, and draws
+// it with ShowMoveRange.
 void LoadMap(Form1& form, const QStringList& rows);
 
 // The single child of Picture1 that reports pointer events and shows the backing image.

@@ -18,7 +18,7 @@ const QStringList ReadoutMap{
     "..........",  //
     ".e........",  // (1, 3) Earth
     "..........",  //
-    ".....X....",  // the unit on Water at (5, 5)
+    ".....@....",  // the unit on Water at (5, 5)
     "..........",  //
     "..........",  //
     ".........e",  // (9, 8) Earth

@@ -15,6 +15,8 @@
 #include "map/map_state.h"
 #include "map/random_source.h"
 #include "map/terrain.h"
+#include "tests/support/seeded_source.h"
+#include "tests/ui/form_fixture.h"
 #include "ui/artwork.h"
 #include "ui/form1.h"
 #include "ui/map_surface.h"
@@ -23,41 +25,6 @@ namespace {
 
 const QColor Red(255, 0, 0);
 const QColor Yellow(255, 255, 0);
-
-class FixedSeedSource final : public RandomSource {
- public:
-  explicit FixedSeedSource(std::uint32_t seed) : Seed(seed), Engine(seed) {}
-  void SeedFromClock() override { Engine.seed(Seed); }
-  float NextUniform() override {
-    return ClockSeededSource::UniformFromBits(static_cast<std::uint32_t>(Engine()));
-  }
-
- private:
-  std::uint32_t Seed;
-  std::mt19937 Engine;
-};
-
-// . Grass  w Woods  e Earth  W Water  U the unit (on Grass); one string per row, top first.
-MapState MapFromRows(const QStringList& rows) {
-  MapState state;
-  for (int row = 0; row < GridSize; ++row) {
-    for (int column = 0; column < GridSize; ++column) {
-      const QChar symbol = rows[row][column];
-      const TerrainKind kind = symbol == u'w'   ? Woods
-                               : symbol == u'e' ? Earth
-                               : symbol == u'W' ? Water
-                                                : Grass;
-      MapCell& cell = state.Map[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
-      cell.Terrain = kind;
-      cell.Cost = TerrainCost(kind);
-      if (symbol == u'U') {
-        state.UnitX = static_cast<std::int16_t>(column);
-        state.UnitY = static_cast<std::int16_t>(row);
-      }
-    }
-  }
-  return state;
-}
 
 const MapCell& Cell(const MapState& state, int column, int row) {
   return state.Map[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
@@ -164,9 +131,9 @@ class RedrawReferenceTest final : public QObject {
 
   void fullRedrawMatchesReference() {
     QFETCH(QStringList, rows);
-    FixedSeedSource random(1);
+    SeededSource random(1);
     Form1 window(random, Art);
-    window.State = MapFromRows(rows);
+    window.State = StateFromRows(rows);
     Reference reference(window.Picture1->Image().copy(), Art);
 
     window.ShowMoveRange();
@@ -176,7 +143,7 @@ class RedrawReferenceTest final : public QObject {
 
   // Generated maps, one after another on the same window, as Command1 draws them.
   void generatedMapsMatchReference() {
-    FixedSeedSource random(12345);
+    SeededSource random(12345);
     Form1 window(random, Art);
     for (int map = 0; map < 200; ++map) {
       Reference reference(window.Picture1->Image().copy(), Art);
@@ -191,11 +158,11 @@ class RedrawReferenceTest final : public QObject {
   // The move animation draws single cells between full redraws: each operation on its own must
   // give the reference's picture too, before and after a full redraw.
   void singleOperationsMatchReference() {
-    FixedSeedSource random(7);
+    SeededSource random(7);
     Form1 window(random, Art);
     window.State =
-        MapFromRows({"..........", "..........", "..w.......", "..........", "....U.....",
-                     "..........", "..........", "..........", "..........", "W........."});
+        StateFromRows({"..........", "..........", "..w.......", "..........", "....U.....",
+                       "..........", "..........", "..........", "..........", "W........."});
     window.ShowMoveRange();
     Reference reference(window.Picture1->Image().copy(), Art);
 
@@ -221,7 +188,7 @@ class RedrawReferenceTest final : public QObject {
   // What the window shows follows the backing image, after a full redraw and after a single
   // operation, without anything else asking for a repaint.
   void shownPictureFollowsDrawing() {
-    FixedSeedSource random(3);
+    SeededSource random(3);
     Form1 window(random, Art);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -230,8 +197,8 @@ class RedrawReferenceTest final : public QObject {
                      picture.size());
 
     window.State =
-        MapFromRows({"..........", "..........", "..........", "..........", "....U.....",
-                     "..........", "..........", "..........", "..........", ".........."});
+        StateFromRows({"..........", "..........", "..........", "..........", "....U.....",
+                       "..........", "..........", "..........", "..........", ".........."});
     window.ShowMoveRange();
     QTRY_COMPARE(ShownPicture(window, area), picture);
 

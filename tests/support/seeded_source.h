@@ -5,11 +5,11 @@
 
 #include "map/random_source.h"
 
-// A random source whose clock always reads the same seed, so that one soak seed gives the same
+// A random source whose clock always reads the same seed, so that one seed gives the same
 // sequence of maps every run. Draws become floats the way the program's own source makes them.
-class ReplayableSource final : public RandomSource {
+class SeededSource final : public RandomSource {
  public:
-  explicit ReplayableSource(std::uint32_t seed) : Seed(seed) {}
+  explicit SeededSource(std::uint32_t seed) : Seed(seed), Engine(seed) {}
 
   void SeedFromClock() override { Engine.seed(Seed); }
 
