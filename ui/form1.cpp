@@ -160,7 +160,7 @@ void Form1::DrawTile(int column, int row) {
 }
 
 void Form1::DrawCellBox(int column, int row, const QColor& colour) {
-  Picture1->DrawBox(QPoint(CellOrigin(column), CellOrigin(row)), TileSize, colour);
+  Picture1->DrawBox(QPoint(CellOrigin(column), CellOrigin(row)), colour);
 }
 
 void Form1::DrawUnitMarker(int column, int row) {

@@ -7,9 +7,14 @@
 namespace {
 
 const QColor FillColour(128, 128, 255);
+// Qt's hatch patterns repeat every 8 pixels.
+constexpr int PatternPeriod = 8;
 
-QImage PatternImage(QSize size) {
-  QImage pattern(size, QImage::Format_ARGB32_Premultiplied);
+// The fill pattern, anchored at the origin, over a block a period larger each way than the
+// inside of a box, so that it holds that inside at every phase of the pattern.
+QImage PatternImage() {
+  constexpr int Side = MapSurface::BoxExtent - MapSurface::LineWidth + PatternPeriod;
+  QImage pattern(Side, Side, QImage::Format_ARGB32_Premultiplied);
   pattern.fill(Qt::transparent);
   QPainter painter(&pattern);
   painter.fillRect(pattern.rect(), QBrush(FillColour, Qt::DiagCrossPattern));
@@ -55,7 +60,7 @@ class MapSurface::DrawingArea final : public QWidget {
 MapSurface::MapSurface(QWidget* parent)
     : QFrame(parent),
       BackingImage(DrawingSize, DrawingSize, QImage::Format_RGB32),
-      BoxFill(PatternImage(BackingImage.size())),
+      BoxFill(PatternImage()),
       Area(new DrawingArea(this, BackingImage)) {
   setFrameStyle(QFrame::Panel | QFrame::Sunken);
   setLineWidth(FrameWidth);
@@ -94,14 +99,19 @@ void MapSurface::CopyBlock(QPoint target, const QImage& source, const QRect& sou
   });
 }
 
-void MapSurface::DrawBox(QPoint corner, int extent, const QColor& outline) {
+void MapSurface::DrawBox(QPoint corner, const QColor& outline) {
   constexpr int Half = LineWidth / 2;
-  const QRect outer(corner.x() - Half, corner.y() - Half, extent + LineWidth, extent + LineWidth);
+  const QRect outer(corner.x() - Half, corner.y() - Half, BoxExtent + LineWidth,
+                    BoxExtent + LineWidth);
   const QRect inner = outer.adjusted(LineWidth, LineWidth, -LineWidth, -LineWidth);
+  const auto phase = [](int position) {
+    return (position % PatternPeriod + PatternPeriod) % PatternPeriod;
+  };
+  const QRect fill(QPoint(phase(inner.x()), phase(inner.y())), inner.size());
 
   Paint(outer, [&](QPainter& painter) {
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.drawImage(inner.topLeft(), BoxFill, inner);
+    painter.drawImage(inner.topLeft(), BoxFill, fill);
     painter.fillRect(outer.left(), outer.top(), outer.width(), LineWidth, outline);
     painter.fillRect(outer.left(), inner.bottom() + 1, outer.width(), LineWidth, outline);
     painter.fillRect(outer.left(), inner.top(), LineWidth, inner.height(), outline);

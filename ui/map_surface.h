@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QRect>
 
+#include "map/map_state.h"
+
 // The map surface: a framed picture surface whose drawing area keeps everything drawn on it in
 // a backing image. The widget only ever shows that image, so covering and uncovering the window
 // runs no drawing code. Coordinates, for drawing and pointer events alike, are pixels of the
@@ -17,6 +19,7 @@ class MapSurface final : public QFrame {
   static constexpr int DrawingSize = 319;
   static constexpr int FrameWidth = 2;
   static constexpr int LineWidth = 4;
+  static constexpr int BoxExtent = TileSize;
 
   explicit MapSurface(QWidget* parent);
 
@@ -40,10 +43,10 @@ class MapSurface final : public QFrame {
 
   // Copies a block of a picture to the same size at target: its pixels replace what was there.
   void CopyBlock(QPoint target, const QImage& source, const QRect& sourceBlock);
-  // A box from corner to corner + extent with a LineWidth outline centred on its edges, so the
-  // outline reaches LineWidth / 2 pixels into the squares around it. Its inside shows the fill
-  // pattern over what lies beneath.
-  void DrawBox(QPoint corner, int extent, const QColor& outline);
+  // A box from corner to corner + (BoxExtent, BoxExtent) with a LineWidth outline centred on its
+  // edges, so the outline reaches LineWidth / 2 pixels into the squares around it. Its inside
+  // shows the fill pattern over what lies beneath.
+  void DrawBox(QPoint corner, const QColor& outline);
   // Paints an image with transparency: its transparent pixels leave what lies beneath.
   void DrawMasked(QPoint target, const QImage& image);
 
@@ -62,9 +65,9 @@ class MapSurface final : public QFrame {
   void Paint(const QRect& dirty, Draw draw);
 
   QImage BackingImage;
-  // The fill pattern over the whole drawing area, transparent between its lines: a box's inside
-  // is copied from it, which is several times faster than filling with the pattern brush and
-  // sets the same pixels, since the pattern is anchored to the surface's origin either way.
+  // The fill pattern, transparent between its lines: a box's inside is copied from it at the
+  // pattern's phase there, which is several times faster than filling with the pattern brush and
+  // sets the same pixels, since the brush is anchored to the surface's origin too.
   QImage BoxFill;
   DrawingArea* Area;
   Batch* OpenBatch = nullptr;
