@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Kelvaro needs (only those missing), then configures and builds
-# each preset named on the command line. Quick when nothing has changed: no reinstall, and the
-# build is incremental.
+# each preset named on the command line; with --target NAME first, only that target of each.
+# Quick when nothing has changed: no reinstall, and the build is incremental.
 set -euo pipefail
+
+target=()
+if [ "${1:-}" = --target ]; then
+  target=(--target "$2")
+  shift 2
+fi
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -34,5 +40,5 @@ for preset in "$@"; do
   if [ ! -f "build/$preset/CMakeCache.txt" ]; then
     cmake --preset "$preset"
   fi
-  cmake --build --preset "$preset"
+  cmake --build --preset "$preset" "${target[@]}"
 done
