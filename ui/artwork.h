@@ -11,6 +11,12 @@ struct Artwork {
   QImage UnitMarker;
 };
 
-// Decodes both pictures from the program's resources. On failure returns nothing and says in
-// error which picture could not be decoded.
-std::optional<Artwork> LoadArtwork(QString& error);
+// Where the pictures are read from: the program's resources.
+struct ArtworkFiles {
+  QString TileSheet = QStringLiteral(":/art/tile_sheet.bmp");
+  QString UnitMarker = QStringLiteral(":/art/unit_marker.ico");
+};
+
+// Decodes both pictures. On failure returns nothing and says in error which picture could not
+// be decoded, and why.
+std::optional<Artwork> LoadArtwork(QString& error, const ArtworkFiles& files = {});
