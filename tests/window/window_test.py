@@ -6,7 +6,8 @@ of what it shows, and, in the walk scenario, a move driven by emulated pointer i
 Scenarios:
   window  the window as it opens: geometry, size and Motif hints, close protocol, the map
   walk    the pointer readout, a press on a reachable cell, the walk there and its end
-Both end by closing the window with WM_DELETE_WINDOW and expect exit code 0."""
+  close-mid-walk  the walk up to its first frames, then the window closed while the unit walks
+All end by closing the window with WM_DELETE_WINDOW and expect exit code 0."""
 
 import argparse
 import os
@@ -288,7 +289,7 @@ def walk_ended(session, target):
     return picture
 
 
-def run_walk(session, report, save):
+def run_walk(session, report, save, close_mid_walk=False):
     report("the pointer readout follows the pointer over the map", lambda: check_readout(session))
 
     walk = []
@@ -313,7 +314,9 @@ def run_walk(session, report, save):
             raise CheckFailed("Label3 still shows its first text")
         save("mid-walk")
 
-    report("mid-walk: marker moved on, yellow box on its start, Command1 disabled", during)
+    if not report("mid-walk: marker moved on, yellow box on its start, Command1 disabled",
+                  during) or close_mid_walk:
+        return
 
     def after():
         picture = wait_for("the end of the walk", lambda: walk_ended(session, target),
@@ -336,7 +339,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True, help="the program to start")
-    parser.add_argument("--scenario", choices=("window", "walk"), default="window")
+    parser.add_argument("--scenario", choices=("window", "walk", "close-mid-walk"),
+                        default="window",
+                        help="look at the window; walk the unit; or close the window while the "
+                             "unit walks")
     parser.add_argument("--save-screenshot", metavar="PNG",
                         help="where to save the window as it opens (default: window_test.png "
                              "beside the program)")
@@ -381,7 +387,8 @@ def main():
                 for name, check in checks:
                     report(name, lambda: check(session))
             elif not failures:
-                run_walk(session, report, save)
+                run_walk(session, report, save,
+                         close_mid_walk=options.scenario == "close-mid-walk")
 
             def closes():
                 code = session.close()
