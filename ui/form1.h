@@ -51,7 +51,7 @@ class Form1 final : public QWidget {
   QTimer* Timer1;
 
  private:
-  const MapCell& CellAt(int column, int row) const;
+  const MapCell& Cell(int column, int row) const;
 
   RandomSource& Random;
 };
