@@ -38,7 +38,7 @@ std::vector<MapState> GeneratedMaps() {
 void BenchComputeMoveRange(benchmark::State& state) {
   std::vector<MapState> maps = GeneratedMaps();
   std::size_t next = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     MapState& map = maps[next++ % MapCount];
     ComputeMoveRange(map);
     benchmark::DoNotOptimize(map.Map);
@@ -50,7 +50,7 @@ BENCHMARK(BenchComputeMoveRange);
 void BenchLeastCosts(benchmark::State& state) {
   const std::vector<MapState> maps = GeneratedMaps();
   std::size_t next = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     CostGrid costs = LeastCosts(maps[next++ % MapCount]);
     benchmark::DoNotOptimize(costs);
   }
@@ -60,7 +60,7 @@ BENCHMARK(BenchLeastCosts);
 void BenchReferenceMoveRange(benchmark::State& state) {
   const std::vector<MapState> maps = GeneratedMaps();
   std::size_t next = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     MapGrid range = ReferenceMoveRange(maps[next++ % MapCount]);
     benchmark::DoNotOptimize(range);
   }
@@ -87,7 +87,7 @@ void BenchBuildRoute(benchmark::State& state) {
   }
   std::size_t next = 0;
   std::int64_t steps = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     const Destination& destination = destinations[next++ % destinations.size()];
     const auto route = BuildRoute(maps[destination.Map], destination.Column, destination.Row);
     benchmark::DoNotOptimize(route);

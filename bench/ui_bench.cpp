@@ -56,7 +56,7 @@ std::vector<MapState> MakeMaps(RandomSource& random) {
 void BM_FillFloor(benchmark::State& state) {
   QImage floor = Shared->Window->Picture1->Image().copy();
   const QColor colour(128, 128, 255);
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     floor.fill(colour);
     benchmark::DoNotOptimize(floor.constBits());
     benchmark::ClobberMemory();
@@ -67,7 +67,7 @@ BENCHMARK(BM_FillFloor);
 void BM_ComputeMoveRange(benchmark::State& state) {
   std::vector<MapState> maps = Shared->Maps;
   std::size_t next = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     ComputeMoveRange(maps[next]);
     benchmark::DoNotOptimize(maps[next].Map);
     next = (next + 1) % maps.size();
@@ -90,7 +90,7 @@ void BM_ShowMoveRange(benchmark::State& state) {
   Form1& window = *Shared->Window;
   state.counters["boxes"] = AverageBoxes(Shared->Maps);
   std::size_t next = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     window.State = Shared->Maps[next];
     window.ShowMoveRange();
     benchmark::DoNotOptimize(window.Picture1->Image().constBits());
@@ -116,7 +116,7 @@ void BM_MouseMoveNewText(benchmark::State& state) {
   Form1& window = *Shared->Window;
   PrepareReadoutMap(window);
   bool onWater = false;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     onWater = !onWater;
     if (onWater)
       window.Picture1_MouseMove(WaterX, WaterY);
@@ -131,7 +131,7 @@ void BM_MouseMoveSameText(benchmark::State& state) {
   Form1& window = *Shared->Window;
   PrepareReadoutMap(window);
   bool right = false;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     right = !right;
     window.Picture1_MouseMove(GrassX + (right ? 1.0f : 0.0f), GrassY);
   }
