@@ -115,13 +115,13 @@ void PrepareReadoutMap(Form1& window) {
 void BM_MouseMoveNewText(benchmark::State& state) {
   Form1& window = *Shared->Window;
   PrepareReadoutMap(window);
-  bool onWater = false;
+  bool onWater = true;
   for ([[maybe_unused]] auto _ : state) {
-    onWater = !onWater;
     if (onWater)
       window.Picture1_MouseMove(WaterX, WaterY);
     else
       window.Picture1_MouseMove(GrassX, GrassY);
+    onWater = !onWater;
   }
 }
 BENCHMARK(BM_MouseMoveNewText);
@@ -130,10 +130,10 @@ BENCHMARK(BM_MouseMoveNewText);
 void BM_MouseMoveSameText(benchmark::State& state) {
   Form1& window = *Shared->Window;
   PrepareReadoutMap(window);
-  bool right = false;
+  bool right = true;
   for ([[maybe_unused]] auto _ : state) {
-    right = !right;
     window.Picture1_MouseMove(GrassX + (right ? 1.0f : 0.0f), GrassY);
+    right = !right;
   }
 }
 BENCHMARK(BM_MouseMoveSameText);
