@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -23,9 +24,9 @@ constexpr std::size_t RequestsPerMap = 102;
 std::vector<MapState> GeneratedMaps() {
   std::mt19937 engine(4242);
   std::vector<float> numbers(MapCount * RequestsPerMap);
-  for (float& number : numbers) {
-    number = ClockSeededSource::UniformFromBits(static_cast<std::uint32_t>(engine()));
-  }
+  std::ranges::generate(numbers, [&engine] {
+    return ClockSeededSource::UniformFromBits(static_cast<std::uint32_t>(engine()));
+  });
   FixedSequenceSource source(std::move(numbers));
   std::vector<MapState> maps(MapCount);
   for (MapState& map : maps) {

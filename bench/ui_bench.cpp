@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -77,13 +79,12 @@ BENCHMARK(BM_ComputeMoveRange);
 
 // Reachable cells per map, each drawn as a box, averaged over the maps.
 double AverageBoxes(std::vector<MapState> maps) {
-  int boxes = 0;
+  std::ptrdiff_t boxes = 0;
   for (MapState& map : maps) {
     ComputeMoveRange(map);
-    for (const auto& column : map.Map)
-      for (const MapCell& cell : column) boxes += IsReachable(cell) ? 1 : 0;
+    for (const auto& column : map.Map) boxes += std::ranges::count_if(column, IsReachable);
   }
-  return boxes / static_cast<double>(maps.size());
+  return static_cast<double>(boxes) / static_cast<double>(maps.size());
 }
 
 void BM_ShowMoveRange(benchmark::State& state) {
