@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -23,9 +24,9 @@ constexpr std::size_t RequestsPerMap = 102;
 std::vector<MapState> GeneratedMaps() {
   std::mt19937 engine(4242);
   std::vector<float> numbers(MapCount * RequestsPerMap);
-  for (float& number : numbers) {
-    number = ClockSeededSource::UniformFromBits(static_cast<std::uint32_t>(engine()));
-  }
+  std::ranges::generate(numbers, [&engine] {
+    return ClockSeededSource::UniformFromBits(static_cast<std::uint32_t>(engine()));
+  });
   FixedSequenceSource source(std::move(numbers));
   std::vector<MapState> maps(MapCount);
   for (MapState& map : maps) {
@@ -38,7 +39,7 @@ std::vector<MapState> GeneratedMaps() {
 void BenchComputeMoveRange(benchmark::State& state) {
   std::vector<MapState> maps = GeneratedMaps();
   std::size_t next = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     MapState& map = maps[next++ % MapCount];
     ComputeMoveRange(map);
     benchmark::DoNotOptimize(map.Map);
@@ -50,7 +51,7 @@ BENCHMARK(BenchComputeMoveRange);
 void BenchLeastCosts(benchmark::State& state) {
   const std::vector<MapState> maps = GeneratedMaps();
   std::size_t next = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     CostGrid costs = LeastCosts(maps[next++ % MapCount]);
     benchmark::DoNotOptimize(costs);
   }
@@ -60,7 +61,7 @@ BENCHMARK(BenchLeastCosts);
 void BenchReferenceMoveRange(benchmark::State& state) {
   const std::vector<MapState> maps = GeneratedMaps();
   std::size_t next = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     MapGrid range = ReferenceMoveRange(maps[next++ % MapCount]);
     benchmark::DoNotOptimize(range);
   }
@@ -87,7 +88,7 @@ void BenchBuildRoute(benchmark::State& state) {
   }
   std::size_t next = 0;
   std::int64_t steps = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     const Destination& destination = destinations[next++ % destinations.size()];
     const auto route = BuildRoute(maps[destination.Map], destination.Column, destination.Row);
     benchmark::DoNotOptimize(route);

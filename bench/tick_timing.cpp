@@ -86,8 +86,10 @@ MoveTiming TimeMove(Form1& window, int steps) {
     loop.quit();
   });
   // Bounds the run should a move never end.
-  QTimer::singleShot(static_cast<int>((steps + 1) * TickMilliseconds) + 2000, &loop,
-                     &QEventLoop::quit);
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+  deadline.start(static_cast<int>((steps + 1) * TickMilliseconds) + 2000);
 
   // The middle of the destination's square, steps cells right of the unit on row 0.
   const float half = static_cast<float>(TileSize) / 2;

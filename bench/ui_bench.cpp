@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -56,7 +58,7 @@ std::vector<MapState> MakeMaps(RandomSource& random) {
 void BM_FillFloor(benchmark::State& state) {
   QImage floor = Shared->Window->Picture1->Image().copy();
   const QColor colour(128, 128, 255);
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     floor.fill(colour);
     benchmark::DoNotOptimize(floor.constBits());
     benchmark::ClobberMemory();
@@ -67,7 +69,7 @@ BENCHMARK(BM_FillFloor);
 void BM_ComputeMoveRange(benchmark::State& state) {
   std::vector<MapState> maps = Shared->Maps;
   std::size_t next = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     ComputeMoveRange(maps[next]);
     benchmark::DoNotOptimize(maps[next].Map);
     next = (next + 1) % maps.size();
@@ -77,20 +79,19 @@ BENCHMARK(BM_ComputeMoveRange);
 
 // Reachable cells per map, each drawn as a box, averaged over the maps.
 double AverageBoxes(std::vector<MapState> maps) {
-  int boxes = 0;
+  std::ptrdiff_t boxes = 0;
   for (MapState& map : maps) {
     ComputeMoveRange(map);
-    for (const auto& column : map.Map)
-      for (const MapCell& cell : column) boxes += IsReachable(cell) ? 1 : 0;
+    for (const auto& column : map.Map) boxes += std::ranges::count_if(column, IsReachable);
   }
-  return boxes / static_cast<double>(maps.size());
+  return static_cast<double>(boxes) / static_cast<double>(maps.size());
 }
 
 void BM_ShowMoveRange(benchmark::State& state) {
   Form1& window = *Shared->Window;
   state.counters["boxes"] = AverageBoxes(Shared->Maps);
   std::size_t next = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     window.State = Shared->Maps[next];
     window.ShowMoveRange();
     benchmark::DoNotOptimize(window.Picture1->Image().constBits());
@@ -115,13 +116,13 @@ void PrepareReadoutMap(Form1& window) {
 void BM_MouseMoveNewText(benchmark::State& state) {
   Form1& window = *Shared->Window;
   PrepareReadoutMap(window);
-  bool onWater = false;
-  for (auto _ : state) {
-    onWater = !onWater;
+  bool onWater = true;
+  for ([[maybe_unused]] auto _ : state) {
     if (onWater)
       window.Picture1_MouseMove(WaterX, WaterY);
     else
       window.Picture1_MouseMove(GrassX, GrassY);
+    onWater = !onWater;
   }
 }
 BENCHMARK(BM_MouseMoveNewText);
@@ -130,10 +131,10 @@ BENCHMARK(BM_MouseMoveNewText);
 void BM_MouseMoveSameText(benchmark::State& state) {
   Form1& window = *Shared->Window;
   PrepareReadoutMap(window);
-  bool right = false;
-  for (auto _ : state) {
-    right = !right;
+  bool right = true;
+  for ([[maybe_unused]] auto _ : state) {
     window.Picture1_MouseMove(GrassX + (right ? 1.0f : 0.0f), GrassY);
+    right = !right;
   }
 }
 BENCHMARK(BM_MouseMoveSameText);

@@ -20,6 +20,7 @@ packages=(
   fonts-ipafont-gothic fonts-noto-cjk
   xvfb xauth x11-utils xdotool python3 python3-xlib
   desktop-file-utils appstream dpkg-dev file
+  clang-tidy cppcheck clang-format python3-pyflakes
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -25,11 +26,9 @@ MapState RangeOf(const AsciiMap& lines) {
 }
 
 int ReachableCount(const MapState& state) {
-  int count = 0;
-  for (const auto& column : state.Map) {
-    for (const MapCell& cell : column) count += IsReachable(cell) ? 1 : 0;
-  }
-  return count;
+  std::ptrdiff_t count = 0;
+  for (const auto& column : state.Map) count += std::ranges::count_if(column, IsReachable);
+  return static_cast<int>(count);
 }
 
 MapState OpenGrass(int unitX, int unitY) {

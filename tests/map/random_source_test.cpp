@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <limits>
 #include <thread>
+
 #include "tests/map/row_name.h"
 
 namespace {
@@ -44,8 +46,8 @@ TEST(ClockSeededSource, DrawsLieInTheUnitInterval) {
 }
 
 std::array<float, 8> FirstDraws(ClockSeededSource& source) {
-  std::array<float, 8> draws;
-  for (float& draw : draws) draw = source.NextUniform();
+  std::array<float, 8> draws{};
+  std::ranges::generate(draws, [&source] { return source.NextUniform(); });
   return draws;
 }
 

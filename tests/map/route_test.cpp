@@ -151,7 +151,9 @@ TEST(BuildRouteTest, ShorterRouteLeavesTheTailOfTheLongerOne) {
   ASSERT_EQ(BuildRoute(state, 4, 6), 2);
 
   EXPECT_EQ(state.RouteStep, 2);
+  // cppcheck-suppress containerOutOfBounds ; cppcheck reads RouteBuffer's MovePower + 1 as 7
   const RouteBuffer expectedX = {4, 4, 4, 6, 5, 4, UnwrittenX[6], UnwrittenX[7]};
+  // cppcheck-suppress containerOutOfBounds ; likewise
   const RouteBuffer expectedY = {6, 5, 4, 4, 4, 4, UnwrittenY[6], UnwrittenY[7]};
   EXPECT_EQ(state.RouteX, expectedX);
   EXPECT_EQ(state.RouteY, expectedY);

@@ -1,5 +1,7 @@
 #include "tests/support/ascii_map.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "map/terrain.h"
@@ -18,18 +20,19 @@ constexpr AsciiSymbol Symbols[] = {
 };
 
 const AsciiSymbol& SymbolFor(char symbol) {
-  for (const AsciiSymbol& entry : Symbols) {
-    if (entry.Symbol == symbol) return entry;
+  const auto* entry = std::ranges::find(Symbols, symbol, &AsciiSymbol::Symbol);
+  if (entry == std::end(Symbols)) {
+    throw std::invalid_argument(std::string("unknown map symbol '") + symbol + "'");
   }
-  throw std::invalid_argument(std::string("unknown map symbol '") + symbol + "'");
+  return *entry;
 }
 
 char SymbolFor(std::int16_t terrain, bool unit) {
-  for (const AsciiSymbol& entry : Symbols) {
-    if (entry.Kind == terrain && entry.Unit == unit) return entry.Symbol;
-  }
+  const auto* entry = std::ranges::find_if(Symbols, [&](const AsciiSymbol& candidate) {
+    return candidate.Kind == terrain && candidate.Unit == unit;
+  });
   // Terrain off the table, or the unit on a kind with no symbol of its own.
-  return '?';
+  return entry == std::end(Symbols) ? '?' : entry->Symbol;
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ class FormTest final : public QObject {
     QCOMPARE(QApplication::focusWidget(), form.Picture1);
 
     const QList<QWidget*> order{form.Picture2, form.Picture3, form.Command1, form.Picture1};
-    for (QWidget* next : order) {
+    for (const QWidget* next : order) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), next);
     }

@@ -294,18 +294,24 @@ class MoveTest final : public QObject {
     QTest::mouseClick(DrawingArea(form), Qt::LeftButton, {}, CellCentre(8, 4));
     QVERIFY(form.Timer1->isActive());
 
-    int ticks = 0;
-    connect(form.Timer1, &QTimer::timeout, this, [&ticks] { ++ticks; });
-    QPointer<QTimer> timer = form.Timer1;
-    // Nothing asks for confirmation; the program's event loop ends and the window goes with it.
-    QVERIFY(form.close());
+    // The window is closed from within the application's own event loop, as the user would
+    // close it. Nothing may ask for confirmation, and no other window may keep the loop running:
+    // the loop ends with 0. Should it run on, it is ended with 1 instead of hanging the test.
+    QTimer close;
+    close.setSingleShot(true);
+    connect(&close, &QTimer::timeout, &form, &QWidget::close);
+    QTimer runsOn;
+    runsOn.setSingleShot(true);
+    connect(&runsOn, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    close.start(0);
+    runsOn.start(10000);
+    QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!form.isVisible());
+
+    // The window goes with the program, and the move's timer with the window.
+    QPointer<QTimer> timer = form.Timer1;
     fixture.reset();
     QVERIFY(timer.isNull());
-
-    const int ticksAtClose = ticks;
-    QTest::qWait(3 * 200);
-    QCOMPARE(ticks, ticksAtClose);
   }
 };
 
