@@ -18,7 +18,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-ipafont-gothic fonts-noto-cjk
-  xvfb xauth x11-utils xdotool python3 python3-xlib
+  xvfb xauth python3 python3-xlib
   desktop-file-utils appstream dpkg-dev file
   clang-tidy cppcheck clang-format python3-pyflakes
 )
