@@ -4,9 +4,8 @@
 
 int CellIndexAt(float position) {
   // Any position beyond this already lies far off the grid; clamping keeps the conversion to int
-  // defined for huge and infinite values.
+  // defined for huge and infinite values, and fmin turns NaN into Far as well.
   constexpr float Far = 1.0e6f;
-  if (std::isnan(position)) return -GridSize;
   const float whole = std::nearbyint(std::fmax(-Far, std::fmin(Far, position)));
   return static_cast<int>(whole) / TileSize;
 }
