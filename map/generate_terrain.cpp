@@ -16,6 +16,7 @@ TerrainKind TerrainForUniform(float u) {
 }
 
 std::int16_t CoordinateForUniform(float u) {
+  // A float product as for the terrain, so 0.7f (0.69999999) gives 7; below 1, u never gives 10.
   return static_cast<std::int16_t>(std::floor(u * 10.0f));
 }
 
