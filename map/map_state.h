@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // The grid, the unit and the route buffers: the whole state of a game, owned by the window
@@ -20,8 +21,8 @@ struct MapCell {
   bool operator==(const MapCell&) const = default;
 };
 
-// Indexed column first, then row: Map[x][y]. std::array so that checked builds catch an index
-// off the grid.
+// Indexed column first, then row; reached through MapState::Cell. std::array so that checked
+// builds catch an index off the grid.
 using MapGrid = std::array<std::array<MapCell, GridSize>, GridSize>;
 
 // A route holds the destination, every cell passed and the unit's cell: at most MovePower steps.
@@ -34,6 +35,14 @@ struct MapState {
   RouteBuffer RouteX{};
   RouteBuffer RouteY{};
   std::int16_t RouteStep = 0;
+
+  // Map(column, row); both must lie on the grid.
+  MapCell& Cell(int column, int row) {
+    return Map[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+  }
+  const MapCell& Cell(int column, int row) const {
+    return Map[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+  }
 };
 
 constexpr bool IsOnGrid(int column, int row) {

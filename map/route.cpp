@@ -2,10 +2,7 @@
 
 std::optional<std::int16_t> BuildRoute(MapState& state, int column, int row) {
   if (!IsOnGrid(column, row)) return std::nullopt;
-  const auto cellAt = [&](int x, int y) -> const MapCell& {
-    return state.Map[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-  };
-  if (!IsReachable(cellAt(column, row))) return std::nullopt;
+  if (!IsReachable(state.Cell(column, row))) return std::nullopt;
 
   // Each back step leads to a neighbour with more points left, up to MovePower on the unit's
   // cell, so the walk ends there within MovePower steps and the buffers never overflow.
@@ -16,7 +13,7 @@ std::optional<std::int16_t> BuildRoute(MapState& state, int column, int row) {
   state.RouteY[step] = static_cast<std::int16_t>(y);
   do {
     ++step;
-    const MapCell& cell = cellAt(x, y);
+    const MapCell& cell = state.Cell(x, y);
     x += cell.BackX;
     y += cell.BackY;
     state.RouteX[step] = static_cast<std::int16_t>(x);
