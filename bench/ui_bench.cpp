@@ -11,37 +11,24 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "map/generate_terrain.h"
 #include "map/move_range.h"
 #include "map/terrain.h"
+#include "tests/support/seeded_source.h"
 #include "ui/artwork.h"
 #include "ui/form1.h"
 #include "ui/map_surface.h"
 
 namespace {
 
-// The same maps on every run, so runs can be compared.
-class FixedSeedSource final : public RandomSource {
- public:
-  void SeedFromClock() override { Engine.seed(Seed); }
-  float NextUniform() override {
-    return ClockSeededSource::UniformFromBits(static_cast<std::uint32_t>(Engine()));
-  }
-
- private:
-  static constexpr std::uint32_t Seed = 20240601;
-  std::mt19937 Engine{Seed};
-};
-
 constexpr int MapCount = 64;
 
 // One shown window for all benchmarks, as the program has.
 struct Bench {
-  FixedSeedSource Random;
+  SeededSource Random{20240601};  // the same maps on every run, so runs can be compared
   Artwork Art;
   std::unique_ptr<Form1> Window;
   std::vector<MapState> Maps;
@@ -105,8 +92,8 @@ constexpr float GrassX = 1 * TileSize + 16, GrassY = 2 * TileSize + 16;
 constexpr float WaterX = 8 * TileSize + 16, WaterY = 7 * TileSize + 16;
 
 void PrepareReadoutMap(Form1& window) {
-  MapCell& grass = window.State.Map[1][2];
-  MapCell& water = window.State.Map[8][7];
+  MapCell& grass = window.State.Cell(1, 2);
+  MapCell& water = window.State.Cell(8, 7);
   grass.Terrain = Grass;
   grass.Cost = TerrainCost(Grass);
   water.Terrain = Water;

@@ -3,17 +3,23 @@
 #include <cstdint>
 #include <random>
 
-// Where terrain generation takes its random numbers from. The program has one ClockSeededSource;
-// tests hand the rules a fixed sequence instead.
+// Where terrain generation takes its random numbers from. Tests hand the rules a fixed sequence
+// instead of the program's clock-seeded source.
 class RandomSource {
  public:
   virtual ~RandomSource() = default;
-  virtual void SeedFromClock() = 0;
   // A uniform u with 0 <= u < 1.
   virtual float NextUniform() = 0;
 };
 
-class ClockSeededSource final : public RandomSource {
+// A source that the window seeds once, at start-up, before it draws its first map.
+class SeedableSource : public RandomSource {
+ public:
+  virtual void SeedFromClock() = 0;
+};
+
+// The program's one real source.
+class ClockSeededSource final : public SeedableSource {
  public:
   void SeedFromClock() override;
   float NextUniform() override;

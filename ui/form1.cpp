@@ -46,7 +46,7 @@ QString RemainingText(int points) {
 
 }  // namespace
 
-Form1::Form1(RandomSource& random, const Artwork& artwork)
+Form1::Form1(SeedableSource& random, const Artwork& artwork)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       Picture1(new MapSurface(this)),
@@ -120,7 +120,7 @@ void Form1::Picture1_MouseMove(float x, float y) {
   const auto cell = CellAt(x, y);
   if (!cell) return;
   Label1->setText(QStringLiteral("横－%1 縦－%2").arg(cell->Column).arg(cell->Row));
-  Label2->setText(QStringLiteral("必要移動力－%1").arg(Cell(cell->Column, cell->Row).Cost));
+  Label2->setText(QStringLiteral("必要移動力－%1").arg(State.Cell(cell->Column, cell->Row).Cost));
 }
 
 void Form1::Picture1_MouseDown(float x, float y) {
@@ -150,11 +150,12 @@ void Form1::Timer1_Timer() {
 
   const auto entered = static_cast<std::size_t>(State.RouteStep);
   DrawUnitMarker(State.RouteX[entered], State.RouteY[entered]);
-  Label3->setText(RemainingText(Cell(State.RouteX[entered], State.RouteY[entered]).Remaining));
+  Label3->setText(
+      RemainingText(State.Cell(State.RouteX[entered], State.RouteY[entered]).Remaining));
 }
 
 void Form1::DrawTile(int column, int row) {
-  const TilePosition source = TileSource(Cell(column, row).Terrain);
+  const TilePosition source = TileSource(State.Cell(column, row).Terrain);
   Picture1->CopyBlock(QPoint(CellOrigin(column), CellOrigin(row)), Picture2->Picture(),
                       QRect(source.X, source.Y, TileSize, TileSize));
 }
@@ -176,12 +177,8 @@ void Form1::ShowMoveRange() {
   ComputeMoveRange(State);
   for (int column = 0; column < GridSize; ++column) {
     for (int row = 0; row < GridSize; ++row) {
-      if (IsReachable(Cell(column, row))) DrawCellBox(column, row, RangeColour);
+      if (IsReachable(State.Cell(column, row))) DrawCellBox(column, row, RangeColour);
     }
   }
   DrawUnitMarker(State.UnitX, State.UnitY);
-}
-
-const MapCell& Form1::Cell(int column, int row) const {
-  return State.Map[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
 }

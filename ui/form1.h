@@ -23,7 +23,7 @@ class Form1 final : public QWidget {
   static constexpr QSize ClientSize{469, 349};
   static constexpr QPoint ClientPosition{99, 100};
 
-  Form1(RandomSource& random, const Artwork& artwork);
+  Form1(SeedableSource& random, const Artwork& artwork);
 
   // Event handlers, named by control and event.
   void Form1_Load();
@@ -51,7 +51,5 @@ class Form1 final : public QWidget {
   QTimer* Timer1;
 
  private:
-  const MapCell& Cell(int column, int row) const;
-
-  RandomSource& Random;
+  SeedableSource& Random;
 };

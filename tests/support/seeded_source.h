@@ -7,7 +7,7 @@
 
 // A random source whose clock always reads the same seed, so that one seed gives the same
 // sequence of maps every run. Draws become floats the way the program's own source makes them.
-class SeededSource final : public RandomSource {
+class SeededSource final : public SeedableSource {
  public:
   explicit SeededSource(std::uint32_t seed) : Seed(seed), Engine(seed) {}
 

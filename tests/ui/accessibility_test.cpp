@@ -4,19 +4,11 @@
 #include <QtTest>
 #include <memory>
 
-#include "map/random_source.h"
+#include "tests/support/fixed_sequence_source.h"
 #include "ui/artwork.h"
 #include "ui/form1.h"
 
 namespace {
-
-// Every draw is 0: an all-grass map with the unit in the top-left cell, so a press on the cell
-// to its right starts a one-step move.
-class ZeroSource final : public RandomSource {
- public:
-  void SeedFromClock() override {}
-  float NextUniform() override { return 0.0f; }
-};
 
 QString Describe(QAccessibleInterface* node) {
   const QObject* object = node->object();
@@ -46,7 +38,9 @@ class AccessibilityTest final : public QObject {
  private:
   QAccessibleInterface* InterfaceOf(const QString& objectName) const;
 
-  ZeroSource Random;
+  // Every draw is 0: an all-grass map with the unit in the top-left cell, so a press on the cell
+  // to its right starts a one-step move.
+  FixedSequenceSource Random{{0.0f}};
   Artwork Pictures;
   std::unique_ptr<Form1> Window;
 };

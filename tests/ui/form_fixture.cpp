@@ -12,14 +12,6 @@
 #include "ui/map_surface.h"
 #include "ui/picture_holder.h"
 
-void FixedSource::SeedFromClock() {
-  if (SeedCount++ == 0) DrawsBeforeFirstSeed = Draws;
-}
-
-float FixedSource::NextUniform() {
-  return Sequence[Draws++ % Sequence.size()];
-}
-
 std::vector<float> SpreadSequence() {
   // Multiples of the golden ratio modulo 1: evenly spread, and no short period.
   constexpr double GoldenFraction = 0.6180339887498949;
@@ -55,10 +47,10 @@ MapState StateFromRows(const QStringList& rows) {
 
 void LoadMap(Form1& form, const QStringList& rows) {
   const MapState map = StateFromRows(rows);
-  for (std::size_t column = 0; column < map.Map.size(); ++column) {
-    for (std::size_t row = 0; row < map.Map[column].size(); ++row) {
-      form.State.Map[column][row].Terrain = map.Map[column][row].Terrain;
-      form.State.Map[column][row].Cost = map.Map[column][row].Cost;
+  for (int column = 0; column < GridSize; ++column) {
+    for (int row = 0; row < GridSize; ++row) {
+      form.State.Cell(column, row).Terrain = map.Cell(column, row).Terrain;
+      form.State.Cell(column, row).Cost = map.Cell(column, row).Cost;
     }
   }
   form.State.UnitX = map.UnitX;
@@ -96,12 +88,8 @@ QRgb Rgb(QRgb pixel) {
   return qRgb(qRed(pixel), qGreen(pixel), qBlue(pixel));
 }
 
-const MapCell& CellOf(const Form1& form, int column, int row) {
-  return form.State.Map[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
-}
-
 QRgb TilePixel(const Form1& form, int column, int row, int x, int y) {
-  const QPoint corner = TileCorner[CellOf(form, column, row).Terrain];
+  const QPoint corner = TileCorner[form.State.Cell(column, row).Terrain];
   return Rgb(form.Picture2->Picture().pixel(corner + QPoint(x % TileSize, y % TileSize)));
 }
 
@@ -118,7 +106,8 @@ bool InOutlineOfReachable(const Form1& form, int x, int y) {
   const int row = y / TileSize;
   for (int c = column - 1; c <= column + 1; ++c) {
     for (int r = row - 1; r <= row + 1; ++r) {
-      if (IsOnGrid(c, r) && IsReachable(CellOf(form, c, r)) && InOutline(c, r, x, y)) return true;
+      if (IsOnGrid(c, r) && IsReachable(form.State.Cell(c, r)) && InOutline(c, r, x, y))
+        return true;
     }
   }
   return false;
@@ -170,7 +159,7 @@ QString CheckMapPicture(const Form1& form) {
       const QRgb tile = TilePixel(form, column, row, x, y);
       if (InOutlineOfReachable(form, x, y)) {
         if (actual != RangeColour) return Mismatch(x, y, actual, QStringLiteral("red outline"));
-      } else if (IsReachable(CellOf(form, column, row)) && actual == HatchColour) {
+      } else if (IsReachable(form.State.Cell(column, row)) && actual == HatchColour) {
         ++hatchInCell[column][row];
       } else if (actual != tile) {
         return Mismatch(x, y, actual, QStringLiteral("the tile's ") + Hex(tile));
@@ -179,7 +168,7 @@ QString CheckMapPicture(const Form1& form) {
   }
   for (int column = 0; column < GridSize; ++column) {
     for (int row = 0; row < GridSize; ++row) {
-      if (IsReachable(CellOf(form, column, row)) && hatchInCell[column][row] == 0)
+      if (IsReachable(form.State.Cell(column, row)) && hatchInCell[column][row] == 0)
         return QStringLiteral("reachable cell (%1, %2) has no hatch inside").arg(column).arg(row);
     }
   }

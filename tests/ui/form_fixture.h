@@ -6,33 +6,15 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-#include <cstddef>
-#include <utility>
 #include <vector>
 
 #include "map/map_state.h"
-#include "map/random_source.h"
+#include "tests/support/fixed_sequence_source.h"
 #include "ui/artwork.h"
 #include "ui/form1.h"
 
 // Shared pieces of the window tests: a window built on a fixed random sequence, maps written as
 // ASCII lines, and checks of the map surface's pixels against the artwork actually loaded.
-
-// Hands out a fixed sequence, over and over, and counts the seeds asked of it.
-class FixedSource final : public RandomSource {
- public:
-  explicit FixedSource(std::vector<float> sequence) : Sequence(std::move(sequence)) {}
-
-  void SeedFromClock() override;
-  float NextUniform() override;
-
-  int SeedCount = 0;
-  std::size_t DrawsBeforeFirstSeed = 0;
-  std::size_t Draws = 0;
-
- private:
-  std::vector<float> Sequence;
-};
 
 // Numbers spread evenly over [0, 1), so every terrain kind turns up and successive maps differ.
 std::vector<float> SpreadSequence();
@@ -42,7 +24,7 @@ const Artwork& TestArtwork();
 
 // A window on its own fixed source. Constructing it runs Form1_Load, as the program does.
 struct FormFixture {
-  FixedSource Random{SpreadSequence()};
+  FixedSequenceSource Random{SpreadSequence()};
   Form1 Window{Random, TestArtwork()};
 };
 

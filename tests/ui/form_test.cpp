@@ -159,9 +159,9 @@ class FormTest final : public QObject {
     FormFixture fixture;
     Form1& form = fixture.Window;
     QCOMPARE(fixture.Random.SeedCount, 1);
-    QCOMPARE(fixture.Random.DrawsBeforeFirstSeed, std::size_t{0});
+    QCOMPARE(fixture.Random.RequestsBeforeFirstSeed, std::size_t{0});
 
-    FixedSource twin(SpreadSequence());
+    FixedSequenceSource twin(SpreadSequence());
     MapState expected{};
     GenerateTerrain(expected, twin);
     ComputeMoveRange(expected);
