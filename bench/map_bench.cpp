@@ -48,21 +48,11 @@ void BenchComputeMoveRange(benchmark::State& state) {
 }
 BENCHMARK(BenchComputeMoveRange);
 
-void BenchLeastCosts(benchmark::State& state) {
-  const std::vector<MapState> maps = GeneratedMaps();
-  std::size_t next = 0;
-  for ([[maybe_unused]] auto _ : state) {
-    CostGrid costs = LeastCosts(maps[next++ % MapCount]);
-    benchmark::DoNotOptimize(costs);
-  }
-}
-BENCHMARK(BenchLeastCosts);
-
 void BenchReferenceMoveRange(benchmark::State& state) {
   const std::vector<MapState> maps = GeneratedMaps();
   std::size_t next = 0;
   for ([[maybe_unused]] auto _ : state) {
-    MapGrid range = ReferenceMoveRange(maps[next++ % MapCount]);
+    MapState range = ReferenceMoveRange(maps[next++ % MapCount]);
     benchmark::DoNotOptimize(range);
   }
 }
@@ -80,7 +70,7 @@ void BenchBuildRoute(benchmark::State& state) {
   for (std::size_t m = 0; m < maps.size(); ++m) {
     for (int x = 0; x < GridSize; ++x) {
       for (int y = 0; y < GridSize; ++y) {
-        if (IsReachable(maps[m].Map[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)])) {
+        if (IsReachable(maps[m].Cell(x, y))) {
           destinations.push_back({m, x, y});
         }
       }

@@ -3,15 +3,13 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "map/move_range.h"
+#include <string>
+
 #include "map/terrain.h"
+#include "tests/support/move_rules_check.h"
 #include "ui/form1.h"
 
 namespace {
-
-const MapCell& CellOf(const MapState& state, int column, int row) {
-  return state.Map[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
-}
 
 QString CellName(int column, int row) {
   return QStringLiteral("cell (%1, %2)").arg(column).arg(row);
@@ -27,7 +25,7 @@ QString BrokenInvariant(const Form1& window) {
   const MapState& state = window.State;
   for (int column = 0; column < GridSize; ++column) {
     for (int row = 0; row < GridSize; ++row) {
-      const MapCell& cell = CellOf(state, column, row);
+      const MapCell& cell = state.Cell(column, row);
       if (cell.Terrain < Grass || cell.Terrain > Water)
         return QStringLiteral("%1 has Terrain %2").arg(CellName(column, row)).arg(cell.Terrain);
       if (cell.Cost != TerrainCost(cell.Terrain))
@@ -60,35 +58,19 @@ QString BrokenInvariant(const Form1& window) {
 }
 
 QString StaleRange(const Form1& window) {
-  MapState fresh = window.State;
-  ComputeMoveRange(fresh);
-  for (int column = 0; column < GridSize; ++column) {
-    for (int row = 0; row < GridSize; ++row) {
-      const MapCell& held = CellOf(window.State, column, row);
-      const MapCell& computed = CellOf(fresh, column, row);
-      if (held.BackX != computed.BackX || held.BackY != computed.BackY ||
-          held.Remaining != computed.Remaining)
-        return QStringLiteral(
-                   "%1 holds back step (%2, %3) and Remaining %4, a fresh range gives (%5, %6) "
-                   "and %7")
-            .arg(CellName(column, row))
-            .arg(held.BackX)
-            .arg(held.BackY)
-            .arg(held.Remaining)
-            .arg(computed.BackX)
-            .arg(computed.BackY)
-            .arg(computed.Remaining);
-    }
-  }
-  return {};
+  // A fresh computation reads only the terrain and the unit, so the state held must be what one
+  // would make of it; and every route through the held range must obey the rules.
+  std::string fault = RangeFault(window.State, window.State);
+  if (fault.empty()) fault = RoutesFault(window.State);
+  return QString::fromStdString(fault);
 }
 
 QString ForbiddenChange(const MapState& before, const MapState& after, AllowedChange allowed) {
   const bool unitAndRange = allowed.UnitAndRange || allowed.Terrain;
   for (int column = 0; column < GridSize; ++column) {
     for (int row = 0; row < GridSize; ++row) {
-      const MapCell& was = CellOf(before, column, row);
-      const MapCell& is = CellOf(after, column, row);
+      const MapCell& was = before.Cell(column, row);
+      const MapCell& is = after.Cell(column, row);
       const auto field = [&](const char* name) {
         return QStringLiteral("%1 of %2").arg(QLatin1String(name), CellName(column, row));
       };
@@ -126,7 +108,7 @@ QString ForbiddenChange(const MapState& before, const MapState& after, AllowedCh
 bool TerrainDiffers(const MapState& before, const MapState& after) {
   for (int column = 0; column < GridSize; ++column) {
     for (int row = 0; row < GridSize; ++row) {
-      if (CellOf(before, column, row).Terrain != CellOf(after, column, row).Terrain) return true;
+      if (before.Cell(column, row).Terrain != after.Cell(column, row).Terrain) return true;
     }
   }
   return false;

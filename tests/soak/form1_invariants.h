@@ -14,9 +14,10 @@ class Form1;
 // still to be walked lies on the grid.
 QString BrokenInvariant(const Form1& window);
 
-// The range fields are those a fresh ComputeMoveRange gives from the unit's cell. A move keeps
-// the unit's cell and the range of its start until it ends and recomputes the range at once, so
-// this holds between any two events.
+// The range fields are those the rules give for the terrain and the unit's cell, and every route
+// through them obeys the rules (tests/support/move_rules_check.h). A move keeps the unit's cell
+// and the range of its start until it ends and recomputes the range at once, so this holds
+// between any two events.
 QString StaleRange(const Form1& window);
 
 // What one event may change of the state.

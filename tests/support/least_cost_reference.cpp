@@ -1,6 +1,5 @@
 #include "tests/support/least_cost_reference.h"
 
-#include <functional>
 #include <queue>
 #include <tuple>
 #include <vector>
@@ -8,69 +7,69 @@
 namespace {
 
 struct Step {
-  int X;
-  int Y;
+  std::int16_t X;
+  std::int16_t Y;
 };
 
 // The order in which neighbours are taken: left, right, up, down.
 constexpr Step NeighbourSteps[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 
-template <typename Grid>
-auto& At(Grid& grid, int column, int row) {
-  return grid[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
-}
+// Below any number of points a cell can hold: not reached yet.
+constexpr std::int16_t Unreached = -1;
 
 }  // namespace
 
-CostGrid LeastCosts(const MapState& state) {
-  CostGrid cost;
-  for (auto& column : cost) column.fill(Unreached);
+MapState ReferenceMoveRange(const MapState& state) {
+  MapState range = state;
+  for (auto& column : range.Map) {
+    for (MapCell& cell : column) {
+      cell.BackX = 0;
+      cell.BackY = 0;
+      cell.Remaining = Unreached;
+    }
+  }
 
-  using Entry = std::tuple<int, int, int>;  // cost, column, row
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> frontier;
-  At(cost, state.UnitX, state.UnitY) = 0;
-  frontier.emplace(0, state.UnitX, state.UnitY);
+  // Dijkstra over the points left instead of the cost spent: the cell with the most points left
+  // is settled first, and a neighbour is entered only while the points pay for it.
+  using Entry = std::tuple<int, int, int>;  // points left, column, row
+  std::priority_queue<Entry> frontier;
+  range.Cell(state.UnitX, state.UnitY).Remaining = MovePower;
+  frontier.emplace(MovePower, state.UnitX, state.UnitY);
   while (!frontier.empty()) {
-    const auto [settled, x, y] = frontier.top();
+    const auto [points, x, y] = frontier.top();
     frontier.pop();
-    if (settled > At(cost, x, y)) continue;  // a stale entry, the cell was settled cheaper
+    if (points < range.Cell(x, y).Remaining) continue;  // stale: the cell was settled richer
     for (const Step step : NeighbourSteps) {
       const int nx = x + step.X;
       const int ny = y + step.Y;
       if (!IsOnGrid(nx, ny)) continue;
-      const int through = settled + At(state.Map, nx, ny).Cost;
-      if (through < At(cost, nx, ny)) {
-        At(cost, nx, ny) = through;
-        frontier.emplace(through, nx, ny);
+      MapCell& next = range.Cell(nx, ny);
+      const int left = points - next.Cost;
+      if (left >= 0 && left > next.Remaining) {
+        next.Remaining = static_cast<std::int16_t>(left);
+        frontier.emplace(left, nx, ny);
       }
     }
   }
-  return cost;
-}
 
-MapGrid ReferenceMoveRange(const MapState& state) {
-  const CostGrid cost = LeastCosts(state);
-  MapGrid range = state.Map;
+  // A cell is entered from a neighbour whose points pay for it exactly; of several, the last.
   for (int x = 0; x < GridSize; ++x) {
     for (int y = 0; y < GridSize; ++y) {
-      MapCell& cell = At(range, x, y);
-      cell.BackX = 0;
-      cell.BackY = 0;
-      cell.Remaining = 0;
-      if (x == state.UnitX && y == state.UnitY) {
-        cell.Remaining = MovePower;
-        continue;
-      }
-      if (At(cost, x, y) > MovePower) continue;
-      cell.Remaining = static_cast<std::int16_t>(MovePower - At(cost, x, y));
+      MapCell& cell = range.Cell(x, y);
+      if (cell.Remaining == Unreached || (x == state.UnitX && y == state.UnitY)) continue;
       for (const Step step : NeighbourSteps) {
         const int nx = x + step.X;
         const int ny = y + step.Y;
-        if (IsOnGrid(nx, ny) && At(cost, nx, ny) == At(cost, x, y) - cell.Cost) {
-          cell.BackX = static_cast<std::int16_t>(step.X);
-          cell.BackY = static_cast<std::int16_t>(step.Y);
+        if (IsOnGrid(nx, ny) && range.Cell(nx, ny).Remaining == cell.Remaining + cell.Cost) {
+          cell.BackX = step.X;
+          cell.BackY = step.Y;
         }
       }
+    }
+  }
+  for (auto& column : range.Map) {
+    for (MapCell& cell : column) {
+      if (cell.Remaining == Unreached) cell.Remaining = 0;
     }
   }
   return range;
