@@ -112,7 +112,7 @@ TEST(GenerateTerrainTest, FillsCellsColumnByColumnThenPlacesTheUnit) {
   EXPECT_EQ(state.UnitY, 7);
   for (int x = 0; x < GridSize; ++x) {
     for (int y = 0; y < GridSize; ++y) {
-      const MapCell& cell = state.Map[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+      const MapCell& cell = state.Cell(x, y);
       EXPECT_EQ(cell.Terrain, kindAt(x, y)) << "cell (" << x << ", " << y << ")";
       EXPECT_EQ(cell.Cost, TerrainCost(cell.Terrain)) << "cell (" << x << ", " << y << ")";
     }
@@ -123,7 +123,7 @@ TEST(GenerateTerrainTest, LeavesRangeFieldsAndRouteAlone) {
   MapState state;
   for (int x = 0; x < GridSize; ++x) {
     for (int y = 0; y < GridSize; ++y) {
-      MapCell& cell = state.Map[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+      MapCell& cell = state.Cell(x, y);
       cell.BackX = static_cast<std::int16_t>(x % 3 - 1);
       cell.BackY = static_cast<std::int16_t>(y % 3 - 1);
       cell.Remaining = static_cast<std::int16_t>(x + y);
@@ -141,12 +141,11 @@ TEST(GenerateTerrainTest, LeavesRangeFieldsAndRouteAlone) {
 
   for (int x = 0; x < GridSize; ++x) {
     for (int y = 0; y < GridSize; ++y) {
-      const auto at = [&](const MapState& s) -> const MapCell& {
-        return s.Map[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-      };
-      EXPECT_EQ(at(state).BackX, at(before).BackX) << "cell (" << x << ", " << y << ")";
-      EXPECT_EQ(at(state).BackY, at(before).BackY) << "cell (" << x << ", " << y << ")";
-      EXPECT_EQ(at(state).Remaining, at(before).Remaining) << "cell (" << x << ", " << y << ")";
+      const MapCell& cell = state.Cell(x, y);
+      const MapCell& was = before.Cell(x, y);
+      EXPECT_EQ(cell.BackX, was.BackX) << "cell (" << x << ", " << y << ")";
+      EXPECT_EQ(cell.BackY, was.BackY) << "cell (" << x << ", " << y << ")";
+      EXPECT_EQ(cell.Remaining, was.Remaining) << "cell (" << x << ", " << y << ")";
     }
   }
   EXPECT_EQ(state.RouteX, before.RouteX);

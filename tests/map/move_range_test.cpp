@@ -15,10 +15,6 @@
 
 namespace {
 
-const MapCell& At(const MapState& state, int x, int y) {
-  return state.Map[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-}
-
 MapState RangeOf(const AsciiMap& lines) {
   MapState state = MapFromAscii(lines);
   ComputeMoveRange(state);
@@ -73,7 +69,7 @@ TEST_P(OpenGrassTest, ReachesTheDiamondAlongColumnsFirst) {
       const int dx = x - test.UnitX;
       const int dy = y - test.UnitY;
       const int distance = std::abs(dx) + std::abs(dy);
-      MapCell expected = At(state, x, y);
+      MapCell expected = state.Cell(x, y);
       expected.Remaining =
           static_cast<std::int16_t>(distance <= MovePower ? MovePower - distance : 0);
       expected.BackX = 0;
@@ -85,7 +81,7 @@ TEST_P(OpenGrassTest, ReachesTheDiamondAlongColumnsFirst) {
           expected.BackX = static_cast<std::int16_t>(dx > 0 ? -1 : 1);
         }
       }
-      EXPECT_EQ(At(state, x, y), expected) << "cell (" << x << ", " << y << ")";
+      EXPECT_EQ(state.Cell(x, y), expected) << "cell (" << x << ", " << y << ")";
     }
   }
 }
@@ -164,7 +160,7 @@ class TieBreakTest : public testing::TestWithParam<TieBreakCase> {};
 TEST_P(TieBreakTest, LastEqualNeighbourWins) {
   const MapState state = RangeOf(GetParam().Lines);
   for (const ExpectedCell& expected : GetParam().Cells) {
-    const MapCell& cell = At(state, expected.X, expected.Y);
+    const MapCell& cell = state.Cell(expected.X, expected.Y);
     EXPECT_EQ(cell.Remaining, expected.Remaining)
         << "cell (" << expected.X << ", " << expected.Y << ")";
     EXPECT_EQ(cell.BackX, expected.BackX) << "cell (" << expected.X << ", " << expected.Y << ")";
@@ -206,7 +202,7 @@ TEST_P(CorridorTest, SpendsCostsAlongTheRow) {
       "..........",
   });
   for (int x = 1; x < GridSize; ++x) {
-    const MapCell& cell = At(state, x, 0);
+    const MapCell& cell = state.Cell(x, 0);
     const int expected = GetParam().Remaining[static_cast<std::size_t>(x - 1)];
     if (expected < 0) {
       EXPECT_FALSE(IsReachable(cell)) << "cell (" << x << ", 0): " << cell;
@@ -251,11 +247,11 @@ TEST(ComputeMoveRangeTest, UnitWalledInByWaterReachesNothingAndStaleFieldsAreCle
 
   for (int x = 0; x < GridSize; ++x) {
     for (int y = 0; y < GridSize; ++y) {
-      MapCell expected = At(before, x, y);
+      MapCell expected = before.Cell(x, y);
       expected.BackX = 0;
       expected.BackY = 0;
       expected.Remaining = (x == 4 && y == 4) ? MovePower : 0;
-      EXPECT_EQ(At(state, x, y), expected) << "cell (" << x << ", " << y << ")";
+      EXPECT_EQ(state.Cell(x, y), expected) << "cell (" << x << ", " << y << ")";
     }
   }
 }
@@ -270,14 +266,14 @@ TEST(ComputeMoveRangeTest, TerrainUnderTheUnitPlaysNoPart) {
   const MapState grassRange = RangeOf(onGrass);
   const MapState waterRange = RangeOf(onWater);
 
-  ASSERT_EQ(At(waterRange, 4, 4).Cost, 8);
+  ASSERT_EQ(waterRange.Cell(4, 4).Cost, 8);
   EXPECT_GT(ReachableCount(grassRange), 40);
   for (int x = 0; x < GridSize; ++x) {
     for (int y = 0; y < GridSize; ++y) {
-      MapCell expected = At(grassRange, x, y);
-      expected.Terrain = At(waterRange, x, y).Terrain;
-      expected.Cost = At(waterRange, x, y).Cost;
-      EXPECT_EQ(At(waterRange, x, y), expected) << "cell (" << x << ", " << y << ")";
+      MapCell expected = grassRange.Cell(x, y);
+      expected.Terrain = waterRange.Cell(x, y).Terrain;
+      expected.Cost = waterRange.Cell(x, y).Cost;
+      EXPECT_EQ(waterRange.Cell(x, y), expected) << "cell (" << x << ", " << y << ")";
     }
   }
 }

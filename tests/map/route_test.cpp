@@ -11,10 +11,6 @@
 
 namespace {
 
-MapCell& At(MapState& state, int x, int y) {
-  return state.Map[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-}
-
 MapState RangeOf(const AsciiMap& lines) {
   MapState state = MapFromAscii(lines);
   ComputeMoveRange(state);
@@ -162,14 +158,14 @@ TEST(BuildRouteTest, ShorterRouteLeavesTheTailOfTheLongerOne) {
 TEST(BuildRouteTest, TakesTheRecordedBackStepsOverAnyOtherCheapRoute) {
   MapState state = RangeOf(OpenGrassAroundWater);
   // A detour laid by hand, twice as long as the straight way: the route must take it as it is.
-  At(state, 6, 4).BackX = 0;
-  At(state, 6, 4).BackY = 1;
-  At(state, 6, 5).BackX = -1;
-  At(state, 6, 5).BackY = 0;
-  At(state, 5, 5).BackX = -1;
-  At(state, 5, 5).BackY = 0;
-  At(state, 4, 5).BackX = 0;
-  At(state, 4, 5).BackY = -1;
+  state.Cell(6, 4).BackX = 0;
+  state.Cell(6, 4).BackY = 1;
+  state.Cell(6, 5).BackX = -1;
+  state.Cell(6, 5).BackY = 0;
+  state.Cell(5, 5).BackX = -1;
+  state.Cell(5, 5).BackY = 0;
+  state.Cell(4, 5).BackX = 0;
+  state.Cell(4, 5).BackY = -1;
 
   ASSERT_EQ(BuildRoute(state, 6, 4), 4);
   const RouteBuffer expectedX = {6, 6, 5, 4, 4};

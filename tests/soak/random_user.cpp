@@ -194,9 +194,7 @@ QPointF RandomUser::OverReachableCell() {
   std::vector<QPoint> reachable;
   for (int column = 0; column < GridSize; ++column) {
     for (int row = 0; row < GridSize; ++row) {
-      if (IsReachable(
-              Window.State.Map[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)]))
-        reachable.emplace_back(column, row);
+      if (IsReachable(Window.State.Cell(column, row))) reachable.emplace_back(column, row);
     }
   }
   if (reachable.empty()) return QPointF(CoordinateOnSurface(), CoordinateOnSurface());

@@ -40,22 +40,26 @@ char SymbolFor(std::int16_t terrain, bool unit) {
 MapState MapFromAscii(const AsciiMap& lines) {
   MapState state;
   int units = 0;
-  for (std::size_t row = 0; row < lines.size(); ++row) {
-    if (lines[row].size() != static_cast<std::size_t>(GridSize)) {
+  std::int16_t row = 0;
+  for (const std::string_view line : lines) {
+    if (line.size() != static_cast<std::size_t>(GridSize)) {
       throw std::invalid_argument("map line " + std::to_string(row) + " is not " +
                                   std::to_string(GridSize) + " characters long");
     }
-    for (std::size_t column = 0; column < lines[row].size(); ++column) {
-      const AsciiSymbol& symbol = SymbolFor(lines[row][column]);
-      MapCell& cell = state.Map[column][row];
+    std::int16_t column = 0;
+    for (const char character : line) {
+      const AsciiSymbol& symbol = SymbolFor(character);
+      MapCell& cell = state.Cell(column, row);
       cell.Terrain = symbol.Kind;
       cell.Cost = TerrainCost(symbol.Kind);
       if (symbol.Unit) {
         ++units;
-        state.UnitX = static_cast<std::int16_t>(column);
-        state.UnitY = static_cast<std::int16_t>(row);
+        state.UnitX = column;
+        state.UnitY = row;
       }
+      ++column;
     }
+    ++row;
   }
   if (units != 1) {
     throw std::invalid_argument("map has " + std::to_string(units) + " units instead of one");
@@ -67,9 +71,8 @@ std::string AsciiFromMap(const MapState& state) {
   std::string text;
   for (int row = 0; row < GridSize; ++row) {
     for (int column = 0; column < GridSize; ++column) {
-      const MapCell& cell =
-          state.Map[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
-      text += SymbolFor(cell.Terrain, column == state.UnitX && row == state.UnitY);
+      text +=
+          SymbolFor(state.Cell(column, row).Terrain, column == state.UnitX && row == state.UnitY);
     }
     text += '\n';
   }

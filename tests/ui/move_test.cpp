@@ -131,11 +131,7 @@ class MoveTest final : public QObject {
     QCOMPARE(form.Label3->text(), RemainingText(7));
     QVERIFY(!form.Timer1->isActive());
     QVERIFY(form.Command1->isEnabled());
-    QCOMPARE(form.State
-                 .Map[static_cast<std::size_t>(destination.x())]
-                     [static_cast<std::size_t>(destination.y())]
-                 .Remaining,
-             MovePower);
+    QCOMPARE(form.State.Cell(destination.x(), destination.y()).Remaining, MovePower);
     const QString wrong = CheckMapPicture(form);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
   }

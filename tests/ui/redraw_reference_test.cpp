@@ -26,17 +26,13 @@ namespace {
 const QColor Red(255, 0, 0);
 const QColor Yellow(255, 255, 0);
 
-const MapCell& Cell(const MapState& state, int column, int row) {
-  return state.Map[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
-}
-
 // The reference painter: one QPainter per operation, nothing shared between them.
 class Reference {
  public:
   Reference(QImage picture, const Artwork& artwork) : Picture(std::move(picture)), Art(artwork) {}
 
   void Tile(const MapState& state, int column, int row) {
-    const TilePosition source = TileSource(Cell(state, column, row).Terrain);
+    const TilePosition source = TileSource(state.Cell(column, row).Terrain);
     QPainter painter(&Picture);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPoint(column * TileSize, row * TileSize), Art.TileSheet,
@@ -65,7 +61,7 @@ class Reference {
       for (int row = 0; row < GridSize; ++row) Tile(state, column, row);
     for (int column = 0; column < GridSize; ++column)
       for (int row = 0; row < GridSize; ++row)
-        if (IsReachable(Cell(state, column, row))) Box(column, row, Red);
+        if (IsReachable(state.Cell(column, row))) Box(column, row, Red);
     Marker(state.UnitX, state.UnitY);
   }
 
