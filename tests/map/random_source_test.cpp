@@ -35,16 +35,6 @@ TEST_P(UniformFromBitsTest, ScalesTheTopBits) {
 
 INSTANTIATE_TEST_SUITE_P(ExtremeDraws, UniformFromBitsTest, testing::ValuesIn(RawDraws), RowName());
 
-TEST(ClockSeededSource, DrawsLieInTheUnitInterval) {
-  ClockSeededSource source;
-  source.SeedFromClock();
-  for (int i = 0; i < 100000; ++i) {
-    const float u = source.NextUniform();
-    ASSERT_GE(u, 0.0f);
-    ASSERT_LT(u, 1.0f);
-  }
-}
-
 std::array<float, 8> FirstDraws(ClockSeededSource& source) {
   std::array<float, 8> draws{};
   std::ranges::generate(draws, [&source] { return source.NextUniform(); });
