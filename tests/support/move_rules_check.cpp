@@ -36,7 +36,8 @@ std::string BackStepFault(const MapState& after, int column, int row, const MapC
     return held + ", but the unit's cell has none";
   }
   if (!IsReachable(expected)) return held + ", but it is out of reach and has none";
-  if (!IsReachable(cell)) return "no back step, but it is within reach";
+  if (!IsReachable(cell))
+    return "no back step, but a route within MovePower reaches it (least-cost rule)";
   const int offered = cell.Remaining + cell.Cost;
   const int x = column + cell.BackX;
   const int y = row + cell.BackY;
