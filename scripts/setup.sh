@@ -83,7 +83,7 @@ if [ ${#all_missing[@]} -gt 0 ]; then
     { [ ${#missing_packages[@]} -eq 0 ] || "${apt[@]}" install "${missing_packages[@]}"; } &&
     { [ ${#missing_without_recommends[@]} -eq 0 ] ||
       "${apt[@]}" install --no-install-recommends "${missing_without_recommends[@]}"; }; }; then
-    echo "scripts/setup.sh: could not install: ${all_missing[*]} (apt-get's reason is above)" >&2
+    echo "scripts/setup.sh: could not install: ${all_missing[*]} (the reason is above)" >&2
     exit 1
   fi
 fi
