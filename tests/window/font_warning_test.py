@@ -63,7 +63,7 @@ def run_case(server, program, files, warned):
             session = Session(server, program, environment, stderr)
             try:
                 session.open()
-                session.close_expecting_success()
+                session.close()
             finally:
                 session.stop()
             stderr.seek(0)

@@ -117,17 +117,13 @@ class Session:
         self.display.sync()
 
     def close(self):
+        """Closes the window as a window manager does; the program must exit with code 0."""
         top_window.close(self.display, self.window)
         try:
-            return self.process.wait(timeout=EXIT_TIMEOUT)
+            code = self.process.wait(timeout=EXIT_TIMEOUT)
         except subprocess.TimeoutExpired:
             raise CheckFailed(f"the program was still running {EXIT_TIMEOUT:.0f} s "
                               "after WM_DELETE_WINDOW") from None
-
-    CLOSES = "WM_DELETE_WINDOW closes the window and the program exits with 0"
-
-    def close_expecting_success(self):
-        code = self.close()
         if code != 0:
             raise CheckFailed(f"exit code {code}")
 
@@ -145,7 +141,8 @@ def with_window(report, server, program, look, environment=None):
     try:
         if report("a window titled Kelvaro opens and paints", session.open):
             look(session)
-            report(Session.CLOSES, session.close_expecting_success)
+            report("WM_DELETE_WINDOW closes the window and the program exits with 0",
+                   session.close)
     finally:
         session.stop()
 
