@@ -4,6 +4,7 @@
 #include "map/random_source.h"
 #include "ui/artwork.h"
 #include "ui/form1.h"
+#include "ui/japanese_font.h"
 #include "ui/startup_guard.h"
 
 int main(int, char** argv) {
@@ -25,6 +26,11 @@ int main(int, char** argv) {
 
   ClockSeededSource random;
   Form1 window(random, *artwork);
+  if (!InstalledFontsShowJapaneseTexts(window.font()))
+    std::fputs(
+        "kelvaro: no installed font can show the window's Japanese texts; "
+        "install fonts-ipafont-gothic\n",
+        stderr);
   window.show();
   return QApplication::exec();
 }

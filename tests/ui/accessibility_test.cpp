@@ -27,6 +27,7 @@ class AccessibilityTest final : public QObject {
   void init();
   void cleanup();
 
+  void windowIsAWindow();
   void pictures_data();
   void pictures();
   void mapIsOneStop();
@@ -62,6 +63,14 @@ void AccessibilityTest::cleanup() {
 QAccessibleInterface* AccessibilityTest::InterfaceOf(const QString& objectName) const {
   auto* widget = Window->findChild<QWidget*>(objectName);
   return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+}
+
+void AccessibilityTest::windowIsAWindow() {
+  // A plain top-level widget is a client area, which a screen reader does not announce.
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Window.get());
+  QVERIFY(window);
+  QCOMPARE(window->role(), QAccessible::Window);
+  QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Kelvaro"));
 }
 
 void AccessibilityTest::pictures_data() {

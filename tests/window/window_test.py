@@ -41,6 +41,29 @@ class CheckFailed(Exception):
     pass
 
 
+class Checks:
+    """Runs named checks one by one, prints ok or FAIL with the reason for each, and keeps the
+    names of those that failed. A window that never shows up fails its check too."""
+
+    def __init__(self):
+        self.failures = []
+
+    def __call__(self, name, check):
+        """Runs check(); whether it passed."""
+        try:
+            check()
+        except (CheckFailed, AssertionError) as failure:
+            self.failures.append(name)
+            print(f"FAIL {name}: {failure}")
+            return False
+        print(f"ok   {name}")
+        return True
+
+    def exit_code(self):
+        print(f"{len(self.failures)} failed" if self.failures else "all checks passed")
+        return 1 if self.failures else 0
+
+
 def wait_for(what, observe, timeout, interval=0.02):
     """Calls observe() until it returns something true and returns that; fails after timeout."""
     deadline = time.monotonic() + timeout
@@ -54,12 +77,13 @@ def wait_for(what, observe, timeout, interval=0.02):
 
 
 class Session:
-    """The program under test with its window, in a private X server."""
+    """The program under test with its window, in a private X server; environment, when given,
+    replaces the server's desktop session environment, and stderr takes the program's."""
 
-    def __init__(self, server, program):
+    def __init__(self, server, program, environment=None, stderr=None):
         self.display = server.display
-        self.process = subprocess.Popen([program], env=server.environment(),
-                                        stdin=subprocess.DEVNULL)
+        self.process = subprocess.Popen([program], env=environment or server.environment(),
+                                        stdin=subprocess.DEVNULL, stderr=stderr)
         self.window = None
 
     def open(self):
@@ -93,17 +117,41 @@ class Session:
         self.display.sync()
 
     def close(self):
+        """Closes the window as a window manager does; the program must exit with code 0."""
         top_window.close(self.display, self.window)
         try:
-            return self.process.wait(timeout=EXIT_TIMEOUT)
+            code = self.process.wait(timeout=EXIT_TIMEOUT)
         except subprocess.TimeoutExpired:
             raise CheckFailed(f"the program was still running {EXIT_TIMEOUT:.0f} s "
                               "after WM_DELETE_WINDOW") from None
+        if code != 0:
+            raise CheckFailed(f"exit code {code}")
 
     def stop(self):
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+
+
+def with_window(report, server, program, look, environment=None):
+    """Starts program in server and, once its window has opened and painted, calls
+    look(session); then closes the window and expects exit code 0. Stops the program in any
+    case."""
+    session = Session(server, program, environment)
+    try:
+        if report("a window titled Kelvaro opens and paints", session.open):
+            look(session)
+            report("WM_DELETE_WINDOW closes the window and the program exits with 0",
+                   session.close)
+    finally:
+        session.stop()
+
+
+def program_option(description):
+    """The options of a test that takes only the program to start."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--program", required=True, help="the program to start")
+    return parser.parse_args()
 
 
 def cell_centre(cell):
@@ -355,52 +403,29 @@ def main():
     screenshot = options.save_screenshot or os.path.join(
         os.path.dirname(os.path.abspath(options.program)), "window_test.png")
 
-    failures = []
+    report = Checks()
 
-    def report(name, check):
-        try:
-            check()
-        except CheckFailed as failure:
-            failures.append(name)
-            print(f"FAIL {name}: {failure}")
-            return False
-        print(f"ok   {name}")
-        return True
+    def look(session):
+        def save(moment, path=None):
+            path = path or "{}_{}{}".format(os.path.splitext(screenshot)[0],
+                                            moment.replace(" ", "_").replace("-", "_"),
+                                            os.path.splitext(screenshot)[1])
+            picture = session.grab_client()
+            write_png(path, picture.width, picture.height, picture.rgb)
+            print(f"     {moment}: screenshot saved to {path}")
+
+        save("as it opens", screenshot)
+
+        checks = WINDOW_CHECKS + ([] if options.no_map_checks else MAP_CHECKS)
+        if options.scenario == "window":
+            for name, check in checks:
+                report(name, lambda: check(session))
+        else:
+            run_walk(session, report, save, close_mid_walk=options.scenario == "close-mid-walk")
 
     with Xvfb() as server:
-        session = Session(server, options.program)
-        try:
-            if not report("a window titled Kelvaro opens and paints", session.open):
-                return 1
-            def save(moment, path=None):
-                path = path or "{}_{}{}".format(os.path.splitext(screenshot)[0],
-                                                moment.replace(" ", "_").replace("-", "_"),
-                                                os.path.splitext(screenshot)[1])
-                picture = session.grab_client()
-                write_png(path, picture.width, picture.height, picture.rgb)
-                print(f"     {moment}: screenshot saved to {path}")
-
-            save("as it opens", screenshot)
-
-            checks = WINDOW_CHECKS + ([] if options.no_map_checks else MAP_CHECKS)
-            if options.scenario == "window":
-                for name, check in checks:
-                    report(name, lambda: check(session))
-            elif not failures:
-                run_walk(session, report, save,
-                         close_mid_walk=options.scenario == "close-mid-walk")
-
-            def closes():
-                code = session.close()
-                if code != 0:
-                    raise CheckFailed(f"exit code {code}")
-
-            report("WM_DELETE_WINDOW closes the window and the program exits with 0", closes)
-        finally:
-            session.stop()
-
-    print(f"{len(failures)} failed" if failures else "all checks passed")
-    return 1 if failures else 0
+        with_window(report, server, options.program, look)
+    return report.exit_code()
 
 
 if __name__ == "__main__":

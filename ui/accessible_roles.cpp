@@ -1,7 +1,8 @@
-#include "ui/picture_accessible.h"
+#include "ui/accessible_roles.h"
 
 #include <QAccessibleWidget>
 
+#include "ui/form1.h"
 #include "ui/map_surface.h"
 #include "ui/picture_holder.h"
 
@@ -19,7 +20,11 @@ class PictureAccessible final : public QAccessibleWidget {
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 };
 
-QAccessibleInterface* PictureInterface(const QString&, QObject* object) {
+QAccessibleInterface* RoleInterface(const QString&, QObject* object) {
+  // A plain top-level QWidget would be a client area, which a screen reader does not announce
+  // as a window; QMainWindow and QDialog get the window role the same way.
+  if (auto* window = qobject_cast<Form1*>(object))
+    return new QAccessibleWidget(window, QAccessible::Window);
   if (auto* map = qobject_cast<MapSurface*>(object))
     return new PictureAccessible(map, QAccessible::Canvas);
   if (auto* holder = qobject_cast<PictureHolder*>(object))
@@ -29,6 +34,6 @@ QAccessibleInterface* PictureInterface(const QString&, QObject* object) {
 
 }  // namespace
 
-void InstallPictureAccessibility() {
-  QAccessible::installFactory(PictureInterface);
+void InstallAccessibleRoles() {
+  QAccessible::installFactory(RoleInterface);
 }

@@ -1,0 +1,91 @@
+#!/usr/bin/python3
+"""Runs the built program in a private X server under fontconfig configurations of its own, each
+listing a few installed font files, and under the machine's own: where no font can show the
+window's Japanese texts, the program must say so in one line on stderr and go on to open its
+window; elsewhere it must say nothing of fonts. Each run ends by closing the window with
+WM_DELETE_WINDOW and expects exit code 0."""
+
+import os
+import shutil
+import sys
+import tempfile
+
+from window_test import CheckFailed, Checks, Session, program_option
+from xvfb import Xvfb
+
+WARNING = ("kelvaro: no installed font can show the window's Japanese texts; "
+           "install fonts-ipafont-gothic")
+
+LATIN = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+# A Japanese font that is none of the families the window asks for: Qt takes the glyphs from it.
+UNNAMED_JAPANESE = "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc"
+PACKAGES = {LATIN: "fonts-dejavu-core", UNNAMED_JAPANESE: "fonts-noto-cjk"}
+
+# name, the font files the configuration lists (None: the machine's own configuration), and
+# whether the warning is expected.
+CASES = [
+    ("only a Latin font", [LATIN], True),
+    ("a Latin font and a Japanese one the window does not name", [LATIN, UNNAMED_JAPANESE], False),
+    ("the machine's own fonts", None, False),
+]
+
+FONTS_CONF = """<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>{fonts}</dir>
+  <cachedir>{cache}</cachedir>
+</fontconfig>
+"""
+
+
+def fontconfig_file(folder, files):
+    """A configuration in folder that lists only files, with its cache in folder too, so that
+    no cache of the machine's or the user's is written."""
+    fonts = os.path.join(folder, "fonts")
+    os.mkdir(fonts)
+    for path in files:
+        if not os.path.exists(path):
+            raise CheckFailed(f"{path} is missing: install {PACKAGES[path]}")
+        os.symlink(path, os.path.join(fonts, os.path.basename(path)))
+    config = os.path.join(folder, "fonts.conf")
+    with open(config, "w") as file:
+        file.write(FONTS_CONF.format(fonts=fonts, cache=os.path.join(folder, "cache")))
+    return config
+
+
+def run_case(server, program, files, warned):
+    folder = tempfile.mkdtemp(prefix="fontconfig-")
+    try:
+        environment = server.environment()
+        if files is not None:
+            environment["FONTCONFIG_FILE"] = fontconfig_file(folder, files)
+        with open(os.path.join(folder, "stderr"), "w+") as stderr:
+            session = Session(server, program, environment, stderr)
+            try:
+                session.open()
+                session.close()
+            finally:
+                session.stop()
+            stderr.seek(0)
+            lines = stderr.read().splitlines()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    count = lines.count(WARNING)
+    if count != (1 if warned else 0):
+        raise CheckFailed(f"the warning came {count} times; stderr: {lines}")
+
+
+def main():
+    options = program_option(__doc__)
+
+    report = Checks()
+    with Xvfb() as server:
+        for name, files, warned in CASES:
+            expected = "one warning, the window, exit 0" if warned else "no warning, exit 0"
+            report(f"{name}: {expected}",
+                   lambda: run_case(server, options.program, files, warned))
+    return report.exit_code()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
