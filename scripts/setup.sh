@@ -29,9 +29,9 @@ test_packages=(
   fonts-noto-cjk fonts-dejavu-core
   xvfb xauth weston xwayland
   python3 python3-xlib python3-pil
-  dbus-x11 at-spi2-core python3-pyatspi
+  dbus-daemon at-spi2-core python3-pyatspi
   desktop-file-utils appstream
-  dpkg-dev file lintian debhelper
+  dpkg-dev file lintian debhelper man-db git
   clang-tidy cppcheck clang-format python3-pyflakes
 )
 # Only hardening-check is used of devscripts; its many recommended packages are not.
