@@ -13,6 +13,7 @@
 #include "ui/map_surface.h"
 #include "ui/picture_accessible.h"
 #include "ui/picture_holder.h"
+#include "ui/sunken_frame.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ QFont WindowFont() {
 QLabel* MakeLabel(QWidget* parent, const QString& name, int top) {
   auto* label = new QLabel(QStringLiteral("Label1"), parent);
   label->setObjectName(name);
-  label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  label->setLineWidth(MapSurface::FrameWidth);
+  SetSunkenFrame(*label);
   label->setAlignment(Qt::AlignCenter);
   label->setGeometry(344, top, 113, 25);
   return label;

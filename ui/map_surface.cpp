@@ -4,6 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "ui/sunken_frame.h"
+
 namespace {
 
 const QColor FillColour(128, 128, 255);
@@ -62,8 +64,7 @@ MapSurface::MapSurface(QWidget* parent)
       BackingImage(DrawingSize, DrawingSize, QImage::Format_RGB32),
       BoxFill(PatternImage()),
       Area(new DrawingArea(this, BackingImage)) {
-  setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  setLineWidth(FrameWidth);
+  SetSunkenFrame(*this);
   BackingImage.fill(palette().color(QPalette::Window));
   Area->setGeometry(FrameWidth, FrameWidth, DrawingSize, DrawingSize);
 }

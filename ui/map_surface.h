@@ -17,7 +17,6 @@ class MapSurface final : public QFrame {
 
  public:
   static constexpr int DrawingSize = 319;
-  static constexpr int FrameWidth = 2;
   static constexpr int LineWidth = 4;
   static constexpr int BoxExtent = TileSize;
 
