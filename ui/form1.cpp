@@ -168,8 +168,6 @@ void Form1::DrawUnitMarker(int column, int row) {
 }
 
 void Form1::ShowMoveRange() {
-  // One painter and one repaint for the whole map.
-  const MapSurface::Batch batch(*Picture1);
   for (int column = 0; column < GridSize; ++column) {
     for (int row = 0; row < GridSize; ++row) DrawTile(column, row);
   }

@@ -1,10 +1,12 @@
+#include <QPixmap>
+#include <QScreen>
 #include <QtTest>
 
 #include "tests/ui/form_fixture.h"
 #include "ui/map_surface.h"
 
 // ShowMoveRange on fixed maps: tiles, red range boxes and the unit marker, pixel by pixel
-// against the artwork the window holds.
+// against the artwork the window holds; and the window showing what was drawn.
 class DrawingTest final : public QObject {
   Q_OBJECT
 
@@ -68,6 +70,33 @@ class DrawingTest final : public QObject {
     const QImage first = fixture.Window.Picture1->Image().copy();
     fixture.Window.ShowMoveRange();
     QCOMPARE(fixture.Window.Picture1->Image(), first);
+  }
+
+  // What the window shows follows the backing image, after a full redraw and after a single
+  // operation, without anything else asking for a repaint.
+  void shownPictureFollowsDrawing() {
+    FormFixture fixture;
+    Form1& form = fixture.Window;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QImage& picture = form.Picture1->Image();
+    const MapSurface* surface = form.Picture1;
+    const QRect area(surface->mapTo(&form, surface->contentsRect().topLeft()), picture.size());
+
+    LoadMap(form, {"..........", "..........", "..........", "..........", "....U.....",
+                   "..........", "..........", "..........", "..........", ".........."});
+    QTRY_COMPARE(ShownPicture(form, area), picture);
+
+    form.DrawTile(4, 4);
+    QTRY_COMPARE(ShownPicture(form, area), picture);
+  }
+
+ private:
+  static QImage ShownPicture(Form1& form, const QRect& area) {
+    return form.screen()
+        ->grabWindow(form.winId(), area.x(), area.y(), area.width(), area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
   }
 };
 

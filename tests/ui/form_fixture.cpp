@@ -105,6 +105,12 @@ QRgb TilePixel(const Form1& form, int column, int row, int x, int y) {
   return Rgb(form.Picture2->Picture().pixel(corner + QPoint(x % TileSize, y % TileSize)));
 }
 
+// The diagonal cross hatch of a box's inside: lines at 45 degrees both ways, 8 pixels apart,
+// laid out from the surface's origin, so that the hatches of neighbouring boxes line up.
+bool OnHatch(int x, int y) {
+  return (x - y) % 8 == 0 || (x + y) % 8 == 7;
+}
+
 // The outline of the box on cell (column, row), both its own edge pixels and its spill.
 bool InOutline(int column, int row, int x, int y) {
   const QRect outer(column * TileSize - Spill, row * TileSize - Spill, TileSize + LineWidth,
@@ -153,7 +159,6 @@ QRgb MarkerPixel(const Form1& form, int x, int y) {
 
 QString CheckMapPicture(const Form1& form) {
   const QImage& image = form.Picture1->Image();
-  int hatchInCell[GridSize][GridSize] = {};
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
       const int column = x / TileSize;
@@ -170,17 +175,11 @@ QString CheckMapPicture(const Form1& form) {
       const QRgb tile = TilePixel(form, column, row, x, y);
       if (InOutlineOfReachable(form, x, y)) {
         if (actual != RangeColour) return Mismatch(x, y, actual, QStringLiteral("red outline"));
-      } else if (IsReachable(CellOf(form, column, row)) && actual == HatchColour) {
-        ++hatchInCell[column][row];
+      } else if (IsReachable(CellOf(form, column, row)) && OnHatch(x, y)) {
+        if (actual != HatchColour) return Mismatch(x, y, actual, QStringLiteral("the hatch"));
       } else if (actual != tile) {
         return Mismatch(x, y, actual, QStringLiteral("the tile's ") + Hex(tile));
       }
-    }
-  }
-  for (int column = 0; column < GridSize; ++column) {
-    for (int row = 0; row < GridSize; ++row) {
-      if (IsReachable(CellOf(form, column, row)) && hatchInCell[column][row] == 0)
-        return QStringLiteral("reachable cell (%1, %2) has no hatch inside").arg(column).arg(row);
     }
   }
   return {};
@@ -189,21 +188,19 @@ QString CheckMapPicture(const Form1& form) {
 QString CheckCellBox(const Form1& form, int column, int row, QRgb colour) {
   const QImage& image = form.Picture1->Image();
   const QRect square = QRect(column * TileSize, row * TileSize, TileSize, TileSize) & image.rect();
-  int hatch = 0;
   for (int y = square.top(); y <= square.bottom(); ++y) {
     for (int x = square.left(); x <= square.right(); ++x) {
       const QRgb actual = Rgb(image.pixel(x, y));
       if (InOutline(column, row, x, y)) {
         if (actual != colour)
           return Mismatch(x, y, actual, QStringLiteral("outline ") + Hex(colour));
-      } else if (actual == HatchColour) {
-        ++hatch;
+      } else if (OnHatch(x, y)) {
+        if (actual != HatchColour) return Mismatch(x, y, actual, QStringLiteral("the hatch"));
       } else if (actual != TilePixel(form, column, row, x, y)) {
-        return Mismatch(x, y, actual, QStringLiteral("the tile or the hatch"));
+        return Mismatch(x, y, actual, QStringLiteral("the tile"));
       }
     }
   }
-  if (hatch == 0) return QStringLiteral("cell (%1, %2) has no hatch inside").arg(column).arg(row);
   return {};
 }
 

@@ -70,7 +70,7 @@ inline constexpr QRgb TrailColour = qRgb(255, 255, 0);
 
 // The checks below return an empty string when the picture is right, otherwise where it is
 // wrong. A box has a 4-pixel outline centred on the cell's edges, reaching 2 pixels into the
-// squares around it, and a hatch in RGB (128, 128, 255) inside over the tile.
+// squares around it, and inside a diagonal cross hatch in RGB (128, 128, 255) over the tile.
 
 // The whole map as ShowMoveRange leaves it: every cell's tile, a red box on each reachable cell
 // and on no other, the marker over the unit's cell with its transparent pixels showing what lies
