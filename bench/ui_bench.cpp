@@ -56,7 +56,7 @@ std::vector<MapState> MakeMaps(RandomSource& random) {
 }
 
 void BM_FillFloor(benchmark::State& state) {
-  QImage floor = Shared->Window->Picture1->Image().copy();
+  QImage floor = Shared->Window->findChild<MapSurface*>(QStringLiteral("Picture1"))->Image().copy();
   const QColor colour(128, 128, 255);
   for ([[maybe_unused]] auto _ : state) {
     floor.fill(colour);
@@ -89,12 +89,13 @@ double AverageBoxes(std::vector<MapState> maps) {
 
 void BM_ShowMoveRange(benchmark::State& state) {
   Form1& window = *Shared->Window;
+  const QImage& picture = window.findChild<MapSurface*>(QStringLiteral("Picture1"))->Image();
   state.counters["boxes"] = AverageBoxes(Shared->Maps);
   std::size_t next = 0;
   for ([[maybe_unused]] auto _ : state) {
     window.State = Shared->Maps[next];
     window.ShowMoveRange();
-    benchmark::DoNotOptimize(window.Picture1->Image().constBits());
+    benchmark::DoNotOptimize(picture.constBits());
     next = (next + 1) % Shared->Maps.size();
   }
 }

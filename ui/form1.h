@@ -41,6 +41,11 @@ class Form1 final : public QWidget {
   // The map, the unit and the route buffers.
   MapState State;
 
+ private:
+  const MapCell& Cell(int column, int row) const;
+
+  // The controls, children of the window, each with its name as its object name: tests find
+  // them by it.
   MapSurface* Picture1;
   PictureHolder* Picture2;
   PictureHolder* Picture3;
@@ -49,9 +54,6 @@ class Form1 final : public QWidget {
   QLabel* Label3;
   QPushButton* Command1;
   QTimer* Timer1;
-
- private:
-  const MapCell& Cell(int column, int row) const;
 
   RandomSource& Random;
 };

@@ -67,9 +67,9 @@ class DrawingTest final : public QObject {
     FormFixture fixture;
     LoadMap(fixture.Window, {"U.eWWWWWWW", "wW.WWWWWWW", "...WWWWWWW", "WWWW......", "....w.....",
                              ".e........", "......ww..", "..........", "........e.", "W........."});
-    const QImage first = fixture.Window.Picture1->Image().copy();
+    const QImage first = MapImage(fixture.Window).copy();
     fixture.Window.ShowMoveRange();
-    QCOMPARE(fixture.Window.Picture1->Image(), first);
+    QCOMPARE(MapImage(fixture.Window), first);
   }
 
   // What the window shows follows the backing image, after a full redraw and after a single
@@ -79,8 +79,8 @@ class DrawingTest final : public QObject {
     Form1& form = fixture.Window;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const QImage& picture = form.Picture1->Image();
-    const MapSurface* surface = form.Picture1;
+    const QImage& picture = MapImage(form);
+    const MapSurface* surface = Control<MapSurface>(form, "Picture1");
     const QRect area(surface->mapTo(&form, surface->contentsRect().topLeft()), picture.size());
 
     LoadMap(form, {"..........", "..........", "..........", "..........", "....U.....",

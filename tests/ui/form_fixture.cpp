@@ -66,8 +66,13 @@ void LoadMap(Form1& form, const QStringList& rows) {
   form.ShowMoveRange();
 }
 
+const QImage& MapImage(const Form1& form) {
+  return Control<MapSurface>(form, "Picture1")->Image();
+}
+
 QWidget* DrawingArea(const Form1& form) {
-  const auto children = form.Picture1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  const auto children =
+      Control<MapSurface>(form, "Picture1")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
   return children.size() == 1 ? children.front() : nullptr;
 }
 
@@ -100,9 +105,18 @@ const MapCell& CellOf(const Form1& form, int column, int row) {
   return form.State.Map[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
 }
 
+// The pictures the window holds, which its drawing takes its sources from.
+const QImage& TileSheet(const Form1& form) {
+  return Control<PictureHolder>(form, "Picture2")->Picture();
+}
+
+const QImage& Marker(const Form1& form) {
+  return Control<PictureHolder>(form, "Picture3")->Picture();
+}
+
 QRgb TilePixel(const Form1& form, int column, int row, int x, int y) {
   const QPoint corner = TileCorner[CellOf(form, column, row).Terrain];
-  return Rgb(form.Picture2->Picture().pixel(corner + QPoint(x % TileSize, y % TileSize)));
+  return Rgb(TileSheet(form).pixel(corner + QPoint(x % TileSize, y % TileSize)));
 }
 
 // The diagonal cross hatch of a box's inside: lines at 45 degrees both ways, 8 pixels apart,
@@ -148,17 +162,17 @@ QString Hex(QRgb colour) {
 // 0 elsewhere.
 int MarkerAlpha(const Form1& form, int column, int row, int x, int y) {
   if (x / TileSize != column || y / TileSize != row) return 0;
-  return qAlpha(form.Picture3->Picture().pixel(x % TileSize, y % TileSize));
+  return qAlpha(Marker(form).pixel(x % TileSize, y % TileSize));
 }
 
 QRgb MarkerPixel(const Form1& form, int x, int y) {
-  return Rgb(form.Picture3->Picture().pixel(x % TileSize, y % TileSize));
+  return Rgb(Marker(form).pixel(x % TileSize, y % TileSize));
 }
 
 }  // namespace
 
 QString CheckMapPicture(const Form1& form) {
-  const QImage& image = form.Picture1->Image();
+  const QImage& image = MapImage(form);
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
       const int column = x / TileSize;
@@ -186,7 +200,7 @@ QString CheckMapPicture(const Form1& form) {
 }
 
 QString CheckCellBox(const Form1& form, int column, int row, QRgb colour) {
-  const QImage& image = form.Picture1->Image();
+  const QImage& image = MapImage(form);
   const QRect square = QRect(column * TileSize, row * TileSize, TileSize, TileSize) & image.rect();
   for (int y = square.top(); y <= square.bottom(); ++y) {
     for (int x = square.left(); x <= square.right(); ++x) {
@@ -205,7 +219,7 @@ QString CheckCellBox(const Form1& form, int column, int row, QRgb colour) {
 }
 
 QString CheckMarker(const Form1& form, int column, int row) {
-  const QImage& image = form.Picture1->Image();
+  const QImage& image = MapImage(form);
   int opaque = 0;
   for (int y = row * TileSize; y < (row + 1) * TileSize && y < image.height(); ++y) {
     for (int x = column * TileSize; x < (column + 1) * TileSize && x < image.width(); ++x) {
@@ -221,7 +235,7 @@ QString CheckMarker(const Form1& form, int column, int row) {
 }
 
 int HatchedCellCount(const Form1& form) {
-  const QImage& image = form.Picture1->Image();
+  const QImage& image = MapImage(form);
   int count = 0;
   for (int column = 0; column < GridSize; ++column) {
     for (int row = 0; row < GridSize; ++row) {

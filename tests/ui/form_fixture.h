@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QPoint>
 #include <QRgb>
 #include <QString>
@@ -55,6 +56,18 @@ MapState StateFromRows(const QStringList& rows);
 // Puts the terrain and unit of such a map into the window, keeping its route buffers, and draws
 // it with ShowMoveRange.
 void LoadMap(Form1& form, const QStringList& rows);
+
+// The window's control of that object name, found as Qt tests find widgets. Never null: a
+// missing control stops the test program with its name.
+template <typename Type>
+Type* Control(const Form1& form, const char* name) {
+  auto* control = form.findChild<Type*>(QString::fromLatin1(name));
+  if (!control) qFatal("Form1 has no %s named %s", Type::staticMetaObject.className(), name);
+  return control;
+}
+
+// The backing image of the map surface Picture1.
+const QImage& MapImage(const Form1& form);
 
 // The single child of Picture1 that reports pointer events and shows the backing image.
 QWidget* DrawingArea(const Form1& form);
