@@ -11,8 +11,6 @@ class DrawingTest final : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QVERIFY(!TestArtwork().TileSheet.isNull()); }
-
   void mapPicture_data() {
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<int>("boxes");

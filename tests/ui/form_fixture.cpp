@@ -32,7 +32,9 @@ std::vector<float> SpreadSequence() {
 const Artwork& TestArtwork() {
   static const Artwork artwork = [] {
     QString error;
-    return LoadArtwork(error).value_or(Artwork{});
+    const auto loaded = LoadArtwork(error);
+    if (!loaded) qFatal("%s", qPrintable(error));
+    return *loaded;
   }();
   return artwork;
 }

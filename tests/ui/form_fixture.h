@@ -38,7 +38,8 @@ class FixedSource final : public RandomSource {
 // Numbers spread evenly over [0, 1), so every terrain kind turns up and successive maps differ.
 std::vector<float> SpreadSequence();
 
-// The artwork from the program's resources; empty pictures if they cannot be decoded.
+// The artwork from the program's resources. Stops the test program with the loader's message if
+// it cannot be decoded.
 const Artwork& TestArtwork();
 
 // A window on its own fixed source. Constructing it runs Form1_Load, as the program does.

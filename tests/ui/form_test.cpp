@@ -17,8 +17,6 @@ class FormTest final : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QVERIFY(!TestArtwork().TileSheet.isNull()); }
-
   void controlLayout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");

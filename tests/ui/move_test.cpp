@@ -65,8 +65,6 @@ class MoveTest final : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QVERIFY(!TestArtwork().TileSheet.isNull()); }
-
   void tickByTick_data() {
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QList<QPoint>>("walk");    // the unit's cell first, the destination last

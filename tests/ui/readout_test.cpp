@@ -119,8 +119,6 @@ class ReadoutTest final : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QVERIFY(!TestArtwork().TileSheet.isNull()); }
-
   void readoutThroughHandler_data() { AddReadoutRows(false); }
   void readoutThroughHandler() {
     QFETCH(float, x);
