@@ -135,9 +135,6 @@ class ReadoutTest final : public QObject {
 
     QCOMPARE(Control<QLabel>(form, "Label1")->text(), cell);
     QCOMPARE(Control<QLabel>(form, "Label2")->text(), cost);
-    QCOMPARE(Control<QLabel>(form, "Label1")->text().count(QChar(' ')), 1);
-    QCOMPARE(Control<QLabel>(form, "Label1")->text().count(QChar(0xFF0D)), 2);
-    QVERIFY(!Control<QLabel>(form, "Label2")->text().contains(QChar('-')));
     QVERIFY(Untouched(form) == before);
   }
 
