@@ -70,8 +70,8 @@ class DrawingTest final : public QObject {
     QCOMPARE(MapImage(fixture.Window), first);
   }
 
-  // What the window shows follows the backing image, after a full redraw and after a single
-  // operation, without anything else asking for a repaint.
+  // What the window shows follows the backing image, after a full redraw and after single
+  // operations, without anything else asking for a repaint.
   void shownPictureFollowsDrawing() {
     FormFixture fixture;
     Form1& form = fixture.Window;
@@ -86,6 +86,9 @@ class DrawingTest final : public QObject {
     QTRY_COMPARE(ShownPicture(form, area), picture);
 
     form.DrawTile(4, 4);
+    QTRY_COMPARE(ShownPicture(form, area), picture);
+    // A box's outline reaches into the cells around it.
+    form.DrawCellBox(4, 4, QColor(255, 255, 0));
     QTRY_COMPARE(ShownPicture(form, area), picture);
   }
 
