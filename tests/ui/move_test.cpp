@@ -31,7 +31,7 @@ QString RemainingText(int points) {
 
 // Ticks are driven by hand; the timer must then not fire on its own, whatever the machine's
 // speed. The move still runs exactly while the timer is active.
-void HoldTimer(Form1& form) {
+void HoldTimer(const Form1& form) {
   Control<QTimer>(form, "Timer1")->setInterval(std::numeric_limits<int>::max());
 }
 
