@@ -101,6 +101,28 @@ void BM_ShowMoveRange(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowMoveRange);
 
+// The map with the most boxes: all Grass with the unit in the middle, 86 cells in reach.
+void BM_ShowMoveRangeMostBoxes(benchmark::State& state) {
+  Form1& window = *Shared->Window;
+  const QImage& picture = window.findChild<MapSurface*>(QStringLiteral("Picture1"))->Image();
+  MapState open{};
+  for (auto& column : open.Map) {
+    for (MapCell& cell : column) {
+      cell.Terrain = Grass;
+      cell.Cost = TerrainCost(Grass);
+    }
+  }
+  open.UnitX = 4;
+  open.UnitY = 4;
+  state.counters["boxes"] = AverageBoxes({open});
+  for ([[maybe_unused]] auto _ : state) {
+    window.State = open;
+    window.ShowMoveRange();
+    benchmark::DoNotOptimize(picture.constBits());
+  }
+}
+BENCHMARK(BM_ShowMoveRangeMostBoxes);
+
 // Two cells that differ in column, row and cost, so every call rewrites both labels.
 constexpr float GrassX = 1 * TileSize + 16, GrassY = 2 * TileSize + 16;
 constexpr float WaterX = 8 * TileSize + 16, WaterY = 7 * TileSize + 16;
@@ -163,7 +185,7 @@ class RatioReporter final : public benchmark::ConsoleReporter {
                 floor->second);
     for (const auto& [name, nanoseconds] : Nanoseconds) {
       if (name == floor->first) continue;
-      std::printf("  %-22s %10.0f ns  %6.1f x fill\n", name.c_str(), nanoseconds,
+      std::printf("  %-26s %10.0f ns  %6.1f x fill\n", name.c_str(), nanoseconds,
                   nanoseconds / floor->second);
     }
   }
