@@ -67,20 +67,21 @@ MapState OpenField() {
 }
 
 MoveTiming TimeMove(Form1& window, int steps) {
+  auto* timer = window.findChild<QTimer*>(QStringLiteral("Timer1"));
   window.State = OpenField();
   window.ShowMoveRange();
 
   QElapsedTimer clock;
   std::vector<double> stamps;
   TickStamper stamper(clock, stamps);
-  window.Timer1->installEventFilter(&stamper);
+  timer->installEventFilter(&stamper);
 
   MoveTiming timing;
   QEventLoop loop;
   double commit = 0;
   // Connected after the window's own handler, so it runs once the tick has been handled.
-  const auto connection = QObject::connect(window.Timer1, &QTimer::timeout, &loop, [&] {
-    if (window.Timer1->isActive()) return;
+  const auto connection = QObject::connect(timer, &QTimer::timeout, &loop, [&] {
+    if (timer->isActive()) return;
     commit = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     timing.Ended = true;
     loop.quit();
@@ -97,11 +98,11 @@ MoveTiming TimeMove(Form1& window, int steps) {
   const float y = half;
   clock.start();
   window.Picture1_MouseDown(x, y);
-  if (window.Timer1->isActive() && window.State.RouteStep == steps) loop.exec();
+  if (timer->isActive() && window.State.RouteStep == steps) loop.exec();
 
   QObject::disconnect(connection);
-  window.Timer1->removeEventFilter(&stamper);
-  window.Timer1->stop();
+  timer->removeEventFilter(&stamper);
+  timer->stop();
 
   if (timing.Ended && stamps.size() != static_cast<std::size_t>(steps + 1)) timing.Ended = false;
   double previous = 0;

@@ -43,7 +43,7 @@ std::vector<MapState> MakeMaps(RandomSource& random) {
 }
 
 void BM_FillFloor(benchmark::State& state) {
-  QImage floor = Shared->Window->Picture1->Image().copy();
+  QImage floor = Shared->Window->findChild<MapSurface*>(QStringLiteral("Picture1"))->Image().copy();
   const QColor colour(128, 128, 255);
   for ([[maybe_unused]] auto _ : state) {
     floor.fill(colour);
@@ -76,16 +76,39 @@ double AverageBoxes(std::vector<MapState> maps) {
 
 void BM_ShowMoveRange(benchmark::State& state) {
   Form1& window = *Shared->Window;
+  const QImage& picture = window.findChild<MapSurface*>(QStringLiteral("Picture1"))->Image();
   state.counters["boxes"] = AverageBoxes(Shared->Maps);
   std::size_t next = 0;
   for ([[maybe_unused]] auto _ : state) {
     window.State = Shared->Maps[next];
     window.ShowMoveRange();
-    benchmark::DoNotOptimize(window.Picture1->Image().constBits());
+    benchmark::DoNotOptimize(picture.constBits());
     next = (next + 1) % Shared->Maps.size();
   }
 }
 BENCHMARK(BM_ShowMoveRange);
+
+// The map with the most boxes: all Grass with the unit in the middle, 86 cells in reach.
+void BM_ShowMoveRangeMostBoxes(benchmark::State& state) {
+  Form1& window = *Shared->Window;
+  const QImage& picture = window.findChild<MapSurface*>(QStringLiteral("Picture1"))->Image();
+  MapState open{};
+  for (auto& column : open.Map) {
+    for (MapCell& cell : column) {
+      cell.Terrain = Grass;
+      cell.Cost = TerrainCost(Grass);
+    }
+  }
+  open.UnitX = 4;
+  open.UnitY = 4;
+  state.counters["boxes"] = AverageBoxes({open});
+  for ([[maybe_unused]] auto _ : state) {
+    window.State = open;
+    window.ShowMoveRange();
+    benchmark::DoNotOptimize(picture.constBits());
+  }
+}
+BENCHMARK(BM_ShowMoveRangeMostBoxes);
 
 // Two cells that differ in column, row and cost, so every call rewrites both labels.
 constexpr float GrassX = 1 * TileSize + 16, GrassY = 2 * TileSize + 16;
@@ -149,7 +172,7 @@ class RatioReporter final : public benchmark::ConsoleReporter {
                 floor->second);
     for (const auto& [name, nanoseconds] : Nanoseconds) {
       if (name == floor->first) continue;
-      std::printf("  %-22s %10.0f ns  %6.1f x fill\n", name.c_str(), nanoseconds,
+      std::printf("  %-26s %10.0f ns  %6.1f x fill\n", name.c_str(), nanoseconds,
                   nanoseconds / floor->second);
     }
   }

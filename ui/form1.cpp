@@ -13,6 +13,7 @@
 #include "ui/accessible_roles.h"
 #include "ui/map_surface.h"
 #include "ui/picture_holder.h"
+#include "ui/sunken_frame.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ QFont WindowFont() {
 QLabel* MakeLabel(QWidget* parent, const QString& name, int top) {
   auto* label = new QLabel(QStringLiteral("Label1"), parent);
   label->setObjectName(name);
-  label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  label->setLineWidth(MapSurface::FrameWidth);
+  SetSunkenFrame(*label);
   label->setAlignment(Qt::AlignCenter);
   label->setGeometry(344, top, 113, 25);
   return label;
@@ -169,8 +169,6 @@ void Form1::DrawUnitMarker(int column, int row) {
 }
 
 void Form1::ShowMoveRange() {
-  // One painter and one repaint for the whole map.
-  const MapSurface::Batch batch(*Picture1);
   for (int column = 0; column < GridSize; ++column) {
     for (int row = 0; row < GridSize; ++row) DrawTile(column, row);
   }

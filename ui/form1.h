@@ -41,6 +41,9 @@ class Form1 final : public QWidget {
   // The map, the unit and the route buffers.
   MapState State;
 
+ private:
+  // The controls, children of the window, each with its name as its object name: tests find
+  // them by it.
   MapSurface* Picture1;
   PictureHolder* Picture2;
   PictureHolder* Picture3;
@@ -50,6 +53,5 @@ class Form1 final : public QWidget {
   QPushButton* Command1;
   QTimer* Timer1;
 
- private:
   SeedableSource& Random;
 };

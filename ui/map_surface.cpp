@@ -4,22 +4,11 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "ui/sunken_frame.h"
+
 namespace {
 
 const QColor FillColour(128, 128, 255);
-// Qt's hatch patterns repeat every 8 pixels.
-constexpr int PatternPeriod = 8;
-
-// The fill pattern, anchored at the origin, over a block a period larger each way than the
-// inside of a box, so that it holds that inside at every phase of the pattern.
-QImage PatternImage() {
-  constexpr int Side = MapSurface::BoxExtent - MapSurface::LineWidth + PatternPeriod;
-  QImage pattern(Side, Side, QImage::Format_ARGB32_Premultiplied);
-  pattern.fill(Qt::transparent);
-  QPainter painter(&pattern);
-  painter.fillRect(pattern.rect(), QBrush(FillColour, Qt::DiagCrossPattern));
-  return pattern;
-}
 
 }  // namespace
 
@@ -60,68 +49,39 @@ class MapSurface::DrawingArea final : public QWidget {
 MapSurface::MapSurface(QWidget* parent)
     : QFrame(parent),
       BackingImage(DrawingSize, DrawingSize, QImage::Format_RGB32),
-      BoxFill(PatternImage()),
       Area(new DrawingArea(this, BackingImage)) {
-  setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  setLineWidth(FrameWidth);
+  SetSunkenFrame(*this);
   BackingImage.fill(palette().color(QPalette::Window));
   Area->setGeometry(FrameWidth, FrameWidth, DrawingSize, DrawingSize);
 }
 
-MapSurface::Batch::Batch(MapSurface& surface) : Surface(surface), Painter(&surface.BackingImage) {
-  Q_ASSERT(!Surface.OpenBatch);
-  Surface.OpenBatch = this;
-}
-
-MapSurface::Batch::~Batch() {
-  Surface.OpenBatch = nullptr;
-  Surface.Area->update(Dirty);
-}
-
-template <typename Draw>
-void MapSurface::Paint(const QRect& dirty, Draw draw) {
-  if (OpenBatch) {
-    draw(OpenBatch->Painter);
-    OpenBatch->Dirty |= dirty;
-    return;
-  }
-  QPainter painter(&BackingImage);
-  draw(painter);
-  Area->update(dirty);
-}
-
-// A painter may be shared by a batch, so every operation sets the composition mode it needs.
-
 void MapSurface::CopyBlock(QPoint target, const QImage& source, const QRect& sourceBlock) {
-  Paint(QRect(target, sourceBlock.size()), [&](QPainter& painter) {
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(target, source, sourceBlock);
-  });
+  QPainter painter(&BackingImage);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(target, source, sourceBlock);
+  Area->update(QRect(target, sourceBlock.size()));
 }
 
 void MapSurface::DrawBox(QPoint corner, const QColor& outline) {
   constexpr int Half = LineWidth / 2;
-  const QRect outer(corner.x() - Half, corner.y() - Half, BoxExtent + LineWidth,
-                    BoxExtent + LineWidth);
-  const QRect inner = outer.adjusted(LineWidth, LineWidth, -LineWidth, -LineWidth);
-  const auto phase = [](int position) {
-    return (position % PatternPeriod + PatternPeriod) % PatternPeriod;
-  };
-  const QRect fill(QPoint(phase(inner.x()), phase(inner.y())), inner.size());
-
-  Paint(outer, [&](QPainter& painter) {
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.drawImage(inner.topLeft(), BoxFill, fill);
-    painter.fillRect(outer.left(), outer.top(), outer.width(), LineWidth, outline);
-    painter.fillRect(outer.left(), inner.bottom() + 1, outer.width(), LineWidth, outline);
-    painter.fillRect(outer.left(), inner.top(), LineWidth, inner.height(), outline);
-    painter.fillRect(inner.right() + 1, inner.top(), LineWidth, inner.height(), outline);
-  });
+  const QRect box(corner, QSize(BoxExtent, BoxExtent));
+  const QRect outer = box.adjusted(-Half, -Half, Half, Half);
+  const QRect inner = box.adjusted(Half, Half, -Half, -Half);
+  QPainter painter(&BackingImage);
+  // Qt anchors the pattern at the image's origin, so the hatch runs on unbroken from one box to
+  // the next.
+  painter.fillRect(inner, QBrush(FillColour, Qt::DiagCrossPattern));
+  // The outline as four bands rather than a wide pen, whose stroking costs several times as
+  // much and would take an 86-box redraw past half a millisecond.
+  painter.fillRect(outer.left(), outer.top(), outer.width(), LineWidth, outline);
+  painter.fillRect(outer.left(), inner.bottom() + 1, outer.width(), LineWidth, outline);
+  painter.fillRect(outer.left(), inner.top(), LineWidth, inner.height(), outline);
+  painter.fillRect(inner.right() + 1, inner.top(), LineWidth, inner.height(), outline);
+  Area->update(outer);
 }
 
 void MapSurface::DrawMasked(QPoint target, const QImage& image) {
-  Paint(QRect(target, image.size()), [&](QPainter& painter) {
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.drawImage(target, image);
-  });
+  QPainter painter(&BackingImage);
+  painter.drawImage(target, image);
+  Area->update(QRect(target, image.size()));
 }

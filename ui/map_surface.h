@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QFrame>
 #include <QImage>
-#include <QPainter>
 #include <QRect>
 
 #include "map/map_state.h"
@@ -17,29 +16,12 @@ class MapSurface final : public QFrame {
 
  public:
   static constexpr int DrawingSize = 319;
-  static constexpr int FrameWidth = 2;
   static constexpr int LineWidth = 4;
   static constexpr int BoxExtent = TileSize;
 
   explicit MapSurface(QWidget* parent);
 
-  // Keeps one painter open on the backing image while it lives, so that a run of drawing
-  // operations does not set up a painter for each, and asks for one repaint of everything they
-  // touched when it ends. Operations outside a batch open a painter of their own and ask for
-  // their own repaint. At most one batch is open on a surface at a time.
-  class Batch {
-   public:
-    explicit Batch(MapSurface& surface);
-    ~Batch();
-    Batch(const Batch&) = delete;
-    Batch& operator=(const Batch&) = delete;
-
-   private:
-    friend class MapSurface;
-    MapSurface& Surface;
-    QPainter Painter;
-    QRect Dirty;
-  };
+  // Each drawing operation paints into the backing image and has the part it changed shown.
 
   // Copies a block of a picture to the same size at target: its pixels replace what was there.
   void CopyBlock(QPoint target, const QImage& source, const QRect& sourceBlock);
@@ -60,15 +42,6 @@ class MapSurface final : public QFrame {
  private:
   class DrawingArea;
 
-  // Runs draw with the open batch's painter, or with a painter of its own, and has dirty shown.
-  template <typename Draw>
-  void Paint(const QRect& dirty, Draw draw);
-
   QImage BackingImage;
-  // The fill pattern, transparent between its lines: a box's inside is copied from it at the
-  // pattern's phase there, which is several times faster than filling with the pattern brush and
-  // sets the same pixels, since the brush is anchored to the surface's origin too.
-  QImage BoxFill;
   DrawingArea* Area;
-  Batch* OpenBatch = nullptr;
 };

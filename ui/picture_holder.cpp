@@ -2,14 +2,12 @@
 
 #include <QPainter>
 
-#include "ui/map_surface.h"
+#include "ui/sunken_frame.h"
 
 PictureHolder::PictureHolder(const QImage& picture, QWidget* parent)
     : QFrame(parent), Held(picture) {
-  setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  setLineWidth(MapSurface::FrameWidth);
-  setFixedSize(Held.size().grownBy(QMargins(MapSurface::FrameWidth, MapSurface::FrameWidth,
-                                            MapSurface::FrameWidth, MapSurface::FrameWidth)));
+  SetSunkenFrame(*this);
+  setFixedSize(Held.size().grownBy(QMargins(FrameWidth, FrameWidth, FrameWidth, FrameWidth)));
 }
 
 void PictureHolder::paintEvent(QPaintEvent* event) {

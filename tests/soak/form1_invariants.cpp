@@ -39,8 +39,8 @@ QString BrokenInvariant(const Form1& window) {
     return QStringLiteral("the unit stands off the grid at (%1, %2)")
         .arg(state.UnitX)
         .arg(state.UnitY);
-  const bool moving = window.Timer1->isActive();
-  if (window.Command1->isEnabled() == moving)
+  const bool moving = window.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive();
+  if (window.findChild<QPushButton*>(QStringLiteral("Command1"))->isEnabled() == moving)
     return moving ? QStringLiteral("Command1 is enabled while Timer1 runs")
                   : QStringLiteral("Command1 is disabled while Timer1 is stopped");
   if (state.RouteStep < 0 || state.RouteStep > MovePower)

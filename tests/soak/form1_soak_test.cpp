@@ -73,7 +73,10 @@ void Form1Soak::RandomEventsKeepTheWindowConsistent() {
   // Shown, so every drawing also reaches the screen through the surface's paint code.
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
-  const auto areas = window.Picture1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  const auto* map = window.findChild<MapSurface*>(QStringLiteral("Picture1"));
+  const auto* timer = window.findChild<QTimer*>(QStringLiteral("Timer1"));
+  QVERIFY(map && timer);
+  const auto areas = map->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
   QCOMPARE(areas.size(), 1);
 
   RandomUser user(window, areas.front(), seed);
@@ -81,12 +84,12 @@ void Form1Soak::RandomEventsKeepTheWindowConsistent() {
   Reached reached;
   for (int index = 1; index <= EventCount; ++index) {
     const MapState before = window.State;
-    const bool wasMoving = window.Timer1->isActive();
+    const bool wasMoving = timer->isActive();
     const UserAction action = user.Act();
     // Delivers the repaints the event asked for, as the event loop would before the next input;
     // timers are not posted events, so this fires no tick.
     QCoreApplication::sendPostedEvents();
-    const bool moving = window.Timer1->isActive();
+    const bool moving = timer->isActive();
 
     recent.push_back(action);
     if (recent.size() > RecentCount) recent.pop_front();

@@ -30,7 +30,12 @@ bool OnSurface(QPointF position) {
 }  // namespace
 
 RandomUser::RandomUser(Form1& window, QWidget* drawingArea, std::uint32_t seed)
-    : Window(window), DrawingArea(drawingArea), Engine(seed), Pointer(100, 100) {}
+    : Window(window),
+      DrawingArea(drawingArea),
+      Command1(window.findChild<QPushButton*>(QStringLiteral("Command1"))),
+      Timer1(window.findChild<QTimer*>(QStringLiteral("Timer1"))),
+      Engine(seed),
+      Pointer(100, 100) {}
 
 UserAction RandomUser::Act() {
   const UserAction action = Pick();
@@ -40,7 +45,7 @@ UserAction RandomUser::Act() {
 
 UserAction RandomUser::Pick() {
   UserAction action;
-  if (Window.Timer1->isActive() && Chance(0.3)) {
+  if (Timer1->isActive() && Chance(0.3)) {
     action.What = UserAction::TimerTick;
     return action;
   }
@@ -83,7 +88,7 @@ UserAction RandomUser::Pick() {
       action.What = UserAction::Command1Click;
       action.Button =
           Chance(0.8) ? Qt::LeftButton : (Chance(0.5) ? Qt::RightButton : Qt::MiddleButton);
-      const QSize size = Window.Command1->size();
+      const QSize size = Command1->size();
       action.Position = QPointF(std::uniform_int_distribution(1, size.width() - 2)(Engine),
                                 std::uniform_int_distribution(1, size.height() - 2)(Engine));
       break;
@@ -99,17 +104,16 @@ void RandomUser::Deliver(const UserAction& action) {
       // id, and QTimer turns that into timeout. Sending the same event, and only while the timer
       // runs, is a tick without the 200 ms wait; the soak never spins the event loop, so the
       // dispatcher adds no ticks of its own and a seed replays exactly.
-      QTimerEvent tick(Window.Timer1->timerId());
-      QCoreApplication::sendEvent(Window.Timer1, &tick);
+      QTimerEvent tick(Timer1->timerId());
+      QCoreApplication::sendEvent(Timer1, &tick);
       break;
     }
     case UserAction::Command1Click:
       // Press and release through the button's own handling: a disabled button takes neither,
       // and only a left click makes a click.
-      QTest::mouseClick(Window.Command1, action.Button, action.Modifiers,
-                        action.Position.toPoint());
+      QTest::mouseClick(Command1, action.Button, action.Modifiers, action.Position.toPoint());
       // The pointer now rests on the button, off the map.
-      Pointer = DrawingArea->mapFrom(&Window, Window.Command1->mapTo(&Window, action.Position));
+      Pointer = DrawingArea->mapFrom(&Window, Command1->mapTo(&Window, action.Position));
       break;
     default:
       SendMouseEvent(action);

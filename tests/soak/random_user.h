@@ -7,6 +7,8 @@
 #include "tests/soak/user_action.h"
 
 class Form1;
+class QPushButton;
+class QTimer;
 class QWidget;
 
 // Drives a Form1 the way a restless user and the running timer would: pointer moves and presses
@@ -37,6 +39,8 @@ class RandomUser {
 
   Form1& Window;
   QWidget* DrawingArea;
+  QPushButton* Command1;
+  QTimer* Timer1;
   std::mt19937 Engine;
   QPointF Pointer;
   Qt::MouseButtons Held;

@@ -1,6 +1,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -150,7 +151,7 @@ void AccessibilityTest::labelsSpeakTheirText() {
   Window->Picture1_MouseMove(40.0f, 72.0f);
   Window->Picture1_MouseDown(40.0f, 8.0f);
   Window->Timer1_Timer();
-  Window->Timer1->stop();
+  Window->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
 
   QCOMPARE(qobject_cast<QLabel*>(label->object())->text(), textAfterMove);
   QCOMPARE(label->text(QAccessible::Name), textAfterMove);

@@ -1,16 +1,16 @@
+#include <QPixmap>
+#include <QScreen>
 #include <QtTest>
 
 #include "tests/ui/form_fixture.h"
 #include "ui/map_surface.h"
 
 // ShowMoveRange on fixed maps: tiles, red range boxes and the unit marker, pixel by pixel
-// against the artwork the window holds.
+// against the artwork the window holds; and the window showing what was drawn.
 class DrawingTest final : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QVERIFY(!TestArtwork().TileSheet.isNull()); }
-
   void mapPicture_data() {
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<int>("boxes");
@@ -65,9 +65,39 @@ class DrawingTest final : public QObject {
     FormFixture fixture;
     LoadMap(fixture.Window, {"U.eWWWWWWW", "wW.WWWWWWW", "...WWWWWWW", "WWWW......", "....w.....",
                              ".e........", "......ww..", "..........", "........e.", "W........."});
-    const QImage first = fixture.Window.Picture1->Image().copy();
+    const QImage first = MapImage(fixture.Window).copy();
     fixture.Window.ShowMoveRange();
-    QCOMPARE(fixture.Window.Picture1->Image(), first);
+    QCOMPARE(MapImage(fixture.Window), first);
+  }
+
+  // What the window shows follows the backing image, after a full redraw and after single
+  // operations, without anything else asking for a repaint.
+  void shownPictureFollowsDrawing() {
+    FormFixture fixture;
+    Form1& form = fixture.Window;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QImage& picture = MapImage(form);
+    const MapSurface* surface = Control<MapSurface>(form, "Picture1");
+    const QRect area(surface->mapTo(&form, surface->contentsRect().topLeft()), picture.size());
+
+    LoadMap(form, {"..........", "..........", "..........", "..........", "....U.....",
+                   "..........", "..........", "..........", "..........", ".........."});
+    QTRY_COMPARE(ShownPicture(form, area), picture);
+
+    form.DrawTile(4, 4);
+    QTRY_COMPARE(ShownPicture(form, area), picture);
+    // A box's outline reaches into the cells around it.
+    form.DrawCellBox(4, 4, QColor(255, 255, 0));
+    QTRY_COMPARE(ShownPicture(form, area), picture);
+  }
+
+ private:
+  static QImage ShownPicture(Form1& form, const QRect& area) {
+    return form.screen()
+        ->grabWindow(form.winId(), area.x(), area.y(), area.width(), area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
   }
 };
 

@@ -24,7 +24,9 @@ std::vector<float> SpreadSequence() {
 const Artwork& TestArtwork() {
   static const Artwork artwork = [] {
     QString error;
-    return LoadArtwork(error).value_or(Artwork{});
+    const auto loaded = LoadArtwork(error);
+    if (!loaded) qFatal("%s", qPrintable(error));
+    return *loaded;
   }();
   return artwork;
 }
@@ -58,8 +60,13 @@ void LoadMap(Form1& form, const QStringList& rows) {
   form.ShowMoveRange();
 }
 
+const QImage& MapImage(const Form1& form) {
+  return Control<MapSurface>(form, "Picture1")->Image();
+}
+
 QWidget* DrawingArea(const Form1& form) {
-  const auto children = form.Picture1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  const auto children =
+      Control<MapSurface>(form, "Picture1")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
   return children.size() == 1 ? children.front() : nullptr;
 }
 
@@ -88,9 +95,24 @@ QRgb Rgb(QRgb pixel) {
   return qRgb(qRed(pixel), qGreen(pixel), qBlue(pixel));
 }
 
+// The pictures the window holds, which its drawing takes its sources from.
+const QImage& TileSheet(const Form1& form) {
+  return Control<PictureHolder>(form, "Picture2")->Picture();
+}
+
+const QImage& Marker(const Form1& form) {
+  return Control<PictureHolder>(form, "Picture3")->Picture();
+}
+
 QRgb TilePixel(const Form1& form, int column, int row, int x, int y) {
   const QPoint corner = TileCorner[form.State.Cell(column, row).Terrain];
-  return Rgb(form.Picture2->Picture().pixel(corner + QPoint(x % TileSize, y % TileSize)));
+  return Rgb(TileSheet(form).pixel(corner + QPoint(x % TileSize, y % TileSize)));
+}
+
+// The diagonal cross hatch of a box's inside: lines at 45 degrees both ways, 8 pixels apart,
+// laid out from the surface's origin, so that the hatches of neighbouring boxes line up.
+bool OnHatch(int x, int y) {
+  return (x - y) % 8 == 0 || (x + y) % 8 == 7;
 }
 
 // The outline of the box on cell (column, row), both its own edge pixels and its spill.
@@ -131,18 +153,17 @@ QString Hex(QRgb colour) {
 // 0 elsewhere.
 int MarkerAlpha(const Form1& form, int column, int row, int x, int y) {
   if (x / TileSize != column || y / TileSize != row) return 0;
-  return qAlpha(form.Picture3->Picture().pixel(x % TileSize, y % TileSize));
+  return qAlpha(Marker(form).pixel(x % TileSize, y % TileSize));
 }
 
 QRgb MarkerPixel(const Form1& form, int x, int y) {
-  return Rgb(form.Picture3->Picture().pixel(x % TileSize, y % TileSize));
+  return Rgb(Marker(form).pixel(x % TileSize, y % TileSize));
 }
 
 }  // namespace
 
 QString CheckMapPicture(const Form1& form) {
-  const QImage& image = form.Picture1->Image();
-  int hatchInCell[GridSize][GridSize] = {};
+  const QImage& image = MapImage(form);
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
       const int column = x / TileSize;
@@ -159,45 +180,37 @@ QString CheckMapPicture(const Form1& form) {
       const QRgb tile = TilePixel(form, column, row, x, y);
       if (InOutlineOfReachable(form, x, y)) {
         if (actual != RangeColour) return Mismatch(x, y, actual, QStringLiteral("red outline"));
-      } else if (IsReachable(form.State.Cell(column, row)) && actual == HatchColour) {
-        ++hatchInCell[column][row];
+      } else if (IsReachable(form.State.Cell(column, row)) && OnHatch(x, y)) {
+        if (actual != HatchColour) return Mismatch(x, y, actual, QStringLiteral("the hatch"));
       } else if (actual != tile) {
         return Mismatch(x, y, actual, QStringLiteral("the tile's ") + Hex(tile));
       }
-    }
-  }
-  for (int column = 0; column < GridSize; ++column) {
-    for (int row = 0; row < GridSize; ++row) {
-      if (IsReachable(form.State.Cell(column, row)) && hatchInCell[column][row] == 0)
-        return QStringLiteral("reachable cell (%1, %2) has no hatch inside").arg(column).arg(row);
     }
   }
   return {};
 }
 
 QString CheckCellBox(const Form1& form, int column, int row, QRgb colour) {
-  const QImage& image = form.Picture1->Image();
+  const QImage& image = MapImage(form);
   const QRect square = QRect(column * TileSize, row * TileSize, TileSize, TileSize) & image.rect();
-  int hatch = 0;
   for (int y = square.top(); y <= square.bottom(); ++y) {
     for (int x = square.left(); x <= square.right(); ++x) {
       const QRgb actual = Rgb(image.pixel(x, y));
       if (InOutline(column, row, x, y)) {
         if (actual != colour)
           return Mismatch(x, y, actual, QStringLiteral("outline ") + Hex(colour));
-      } else if (actual == HatchColour) {
-        ++hatch;
+      } else if (OnHatch(x, y)) {
+        if (actual != HatchColour) return Mismatch(x, y, actual, QStringLiteral("the hatch"));
       } else if (actual != TilePixel(form, column, row, x, y)) {
-        return Mismatch(x, y, actual, QStringLiteral("the tile or the hatch"));
+        return Mismatch(x, y, actual, QStringLiteral("the tile"));
       }
     }
   }
-  if (hatch == 0) return QStringLiteral("cell (%1, %2) has no hatch inside").arg(column).arg(row);
   return {};
 }
 
 QString CheckMarker(const Form1& form, int column, int row) {
-  const QImage& image = form.Picture1->Image();
+  const QImage& image = MapImage(form);
   int opaque = 0;
   for (int y = row * TileSize; y < (row + 1) * TileSize && y < image.height(); ++y) {
     for (int x = column * TileSize; x < (column + 1) * TileSize && x < image.width(); ++x) {
@@ -213,7 +226,7 @@ QString CheckMarker(const Form1& form, int column, int row) {
 }
 
 int HatchedCellCount(const Form1& form) {
-  const QImage& image = form.Picture1->Image();
+  const QImage& image = MapImage(form);
   int count = 0;
   for (int column = 0; column < GridSize; ++column) {
     for (int row = 0; row < GridSize; ++row) {

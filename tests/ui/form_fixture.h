@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QPoint>
 #include <QRgb>
 #include <QString>
@@ -19,7 +20,8 @@
 // Numbers spread evenly over [0, 1), so every terrain kind turns up and successive maps differ.
 std::vector<float> SpreadSequence();
 
-// The artwork from the program's resources; empty pictures if they cannot be decoded.
+// The artwork from the program's resources. Stops the test program with the loader's message if
+// it cannot be decoded.
 const Artwork& TestArtwork();
 
 // A window on its own fixed source. Constructing it runs Form1_Load, as the program does.
@@ -38,6 +40,18 @@ MapState StateFromRows(const QStringList& rows);
 // it with ShowMoveRange.
 void LoadMap(Form1& form, const QStringList& rows);
 
+// The window's control of that object name, found as Qt tests find widgets. Never null: a
+// missing control stops the test program with its name.
+template <typename Type>
+Type* Control(const Form1& form, const char* name) {
+  auto* control = form.findChild<Type*>(QString::fromLatin1(name));
+  if (!control) qFatal("Form1 has no %s named %s", Type::staticMetaObject.className(), name);
+  return control;
+}
+
+// The backing image of the map surface Picture1.
+const QImage& MapImage(const Form1& form);
+
 // The single child of Picture1 that reports pointer events and shows the backing image.
 QWidget* DrawingArea(const Form1& form);
 
@@ -52,7 +66,7 @@ inline constexpr QRgb TrailColour = qRgb(255, 255, 0);
 
 // The checks below return an empty string when the picture is right, otherwise where it is
 // wrong. A box has a 4-pixel outline centred on the cell's edges, reaching 2 pixels into the
-// squares around it, and a hatch in RGB (128, 128, 255) inside over the tile.
+// squares around it, and inside a diagonal cross hatch in RGB (128, 128, 255) over the tile.
 
 // The whole map as ShowMoveRange leaves it: every cell's tile, a red box on each reachable cell
 // and on no other, the marker over the unit's cell with its transparent pixels showing what lies

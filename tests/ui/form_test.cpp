@@ -17,8 +17,6 @@ class FormTest final : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QVERIFY(!TestArtwork().TileSheet.isNull()); }
-
   void controlLayout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
@@ -56,7 +54,7 @@ class FormTest final : public QObject {
     QWidget* area = DrawingArea(fixture.Window);
     QVERIFY(area);
     QCOMPARE(area->geometry(), QRect(2, 2, 319, 319));
-    QCOMPARE(fixture.Window.Picture1->Image().size(), QSize(319, 319));
+    QCOMPARE(MapImage(fixture.Window).size(), QSize(319, 319));
   }
 
   void windowIsFixedWithoutMinimiseOrMaximise() {
@@ -83,18 +81,21 @@ class FormTest final : public QObject {
   void controlsStartAsLaidDown() {
     FormFixture fixture;
     Form1& form = fixture.Window;
-    for (QLabel* label : {form.Label1, form.Label2, form.Label3}) {
+    for (const char* name : {"Label1", "Label2", "Label3"}) {
+      const QLabel* label = Control<QLabel>(form, name);
       QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
       QCOMPARE(label->focusPolicy(), Qt::NoFocus);
     }
-    QCOMPARE(form.Command1->text(), QStringLiteral("地形再描画"));
-    QVERIFY(form.Command1->isEnabled());
-    QCOMPARE(form.Timer1->interval(), 200);
-    QVERIFY(!form.Timer1->isActive());
-    QVERIFY(!form.Timer1->isSingleShot());
-    QCOMPARE(form.Timer1->timerType(), Qt::PreciseTimer);
-    QCOMPARE(form.Picture2->Picture(), TestArtwork().TileSheet);
-    QCOMPARE(form.Picture3->Picture(), TestArtwork().UnitMarker);
+    const QPushButton* button = Control<QPushButton>(form, "Command1");
+    QCOMPARE(button->text(), QStringLiteral("地形再描画"));
+    QVERIFY(button->isEnabled());
+    const QTimer* timer = Control<QTimer>(form, "Timer1");
+    QCOMPARE(timer->interval(), 200);
+    QVERIFY(!timer->isActive());
+    QVERIFY(!timer->isSingleShot());
+    QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+    QCOMPARE(Control<PictureHolder>(form, "Picture2")->Picture(), TestArtwork().TileSheet);
+    QCOMPARE(Control<PictureHolder>(form, "Picture3")->Picture(), TestArtwork().UnitMarker);
   }
 
   void japaneseFontIsRequestedAndRendered() {
@@ -108,9 +109,8 @@ class FormTest final : public QObject {
     QVERIFY(!font.underline());
     QVERIFY(!font.strikeOut());
 
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{fixture.Window.Label1, fixture.Window.Label2,
-                                         fixture.Window.Label3, fixture.Window.Command1}) {
+    for (const char* name : {"Label1", "Label2", "Label3", "Command1"}) {
+      const QWidget* control = Control<QWidget>(fixture.Window, name);
       const QFontInfo resolved(control->font());
       QVERIFY2(resolved.family() == QStringLiteral("IPAPGothic") ||
                    resolved.family() == QStringLiteral("Noto Sans CJK JP"),
@@ -124,12 +124,11 @@ class FormTest final : public QObject {
     Form1& form = fixture.Window;
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QCOMPARE(QApplication::focusWidget(), form.Picture1);
+    QCOMPARE(QApplication::focusWidget(), Control<MapSurface>(form, "Picture1"));
 
-    const QList<QWidget*> order{form.Picture2, form.Picture3, form.Command1, form.Picture1};
-    for (const QWidget* next : order) {
+    for (const char* next : {"Picture2", "Picture3", "Command1", "Picture1"}) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      QCOMPARE(QApplication::focusWidget(), next);
+      QCOMPARE(QApplication::focusWidget(), Control<QWidget>(form, next));
     }
   }
 
@@ -142,9 +141,9 @@ class FormTest final : public QObject {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QImage shown = DrawingArea(form)->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(shown, form.Picture1->Image());
-    for (QLabel* label : {form.Label1, form.Label2, form.Label3})
-      QCOMPARE(label->text(), QStringLiteral("Label1"));
+    QCOMPARE(shown, MapImage(form));
+    for (const char* name : {"Label1", "Label2", "Label3"})
+      QCOMPARE(Control<QLabel>(form, name)->text(), QStringLiteral("Label1"));
   }
 
   void twoStartsGiveDifferentMaps() {
@@ -174,15 +173,15 @@ class FormTest final : public QObject {
     expected.RouteX = form.State.RouteX;
     expected.RouteY = form.State.RouteY;
     expected.RouteStep = form.State.RouteStep;
-    form.Label1->setText(QStringLiteral("横－4 縦－2"));
-    form.Label2->setText(QStringLiteral("必要移動力－2"));
-    form.Label3->setText(QStringLiteral("残り移動力－3"));
+    Control<QLabel>(form, "Label1")->setText(QStringLiteral("横－4 縦－2"));
+    Control<QLabel>(form, "Label2")->setText(QStringLiteral("必要移動力－2"));
+    Control<QLabel>(form, "Label3")->setText(QStringLiteral("残り移動力－3"));
 
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     for (int press = 1; press <= 3; ++press) {
       const QByteArray before = StateBytes(form.State);
-      QTest::mouseClick(form.Command1, Qt::LeftButton);
+      QTest::mouseClick(Control<QPushButton>(form, "Command1"), Qt::LeftButton);
       GenerateTerrain(expected, twin);
       ComputeMoveRange(expected);
 
@@ -191,11 +190,11 @@ class FormTest final : public QObject {
       QCOMPARE(fixture.Random.SeedCount, 1);
       const QString wrong = CheckMapPicture(form);
       QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
-      QCOMPARE(form.Label1->text(), QStringLiteral("横－4 縦－2"));
-      QCOMPARE(form.Label2->text(), QStringLiteral("必要移動力－2"));
-      QCOMPARE(form.Label3->text(), QStringLiteral("残り移動力－3"));
-      QVERIFY(!form.Timer1->isActive());
-      QVERIFY(form.Command1->isEnabled());
+      QCOMPARE(Control<QLabel>(form, "Label1")->text(), QStringLiteral("横－4 縦－2"));
+      QCOMPARE(Control<QLabel>(form, "Label2")->text(), QStringLiteral("必要移動力－2"));
+      QCOMPARE(Control<QLabel>(form, "Label3")->text(), QStringLiteral("残り移動力－3"));
+      QVERIFY(!Control<QTimer>(form, "Timer1")->isActive());
+      QVERIFY(Control<QPushButton>(form, "Command1")->isEnabled());
     }
   }
 };

@@ -20,10 +20,10 @@ void HighDpiTest::KeepsLayoutAndSharpMap() {
   QVERIFY(QTest::qWaitForWindowExposed(&form));
   QCOMPARE(form.devicePixelRatio(), 2.0);
   QCOMPARE(form.size(), Form1::ClientSize);
-  QCOMPARE(form.Picture1->geometry(), QRect(8, 8, 323, 323));
+  QCOMPARE(Control<MapSurface>(form, "Picture1")->geometry(), QRect(8, 8, 323, 323));
 
   const QImage shown = DrawingArea(form)->grab().toImage();
-  const QImage& map = form.Picture1->Image();
+  const QImage& map = MapImage(form);
   QCOMPARE(shown.size(), map.size() * 2);
   for (int y = 0; y < map.height(); ++y) {
     for (int x = 0; x < map.width(); ++x) {

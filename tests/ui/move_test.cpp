@@ -31,8 +31,8 @@ QString RemainingText(int points) {
 
 // Ticks are driven by hand; the timer must then not fire on its own, whatever the machine's
 // speed. The move still runs exactly while the timer is active.
-void HoldTimer(Form1& form) {
-  form.Timer1->setInterval(std::numeric_limits<int>::max());
+void HoldTimer(const Form1& form) {
+  Control<QTimer>(form, "Timer1")->setInterval(std::numeric_limits<int>::max());
 }
 
 void PressOn(Form1& form, int column, int row) {
@@ -44,10 +44,11 @@ void PressOn(Form1& form, int column, int row) {
 struct WindowSnapshot {
   explicit WindowSnapshot(const Form1& form)
       : State(StateBytes(form.State)),
-        Picture(form.Picture1->Image().copy()),
-        Captions{form.Label1->text(), form.Label2->text(), form.Label3->text()},
-        ButtonEnabled(form.Command1->isEnabled()),
-        TimerActive(form.Timer1->isActive()) {}
+        Picture(MapImage(form).copy()),
+        Captions{Control<QLabel>(form, "Label1")->text(), Control<QLabel>(form, "Label2")->text(),
+                 Control<QLabel>(form, "Label3")->text()},
+        ButtonEnabled(Control<QPushButton>(form, "Command1")->isEnabled()),
+        TimerActive(Control<QTimer>(form, "Timer1")->isActive()) {}
   bool operator==(const WindowSnapshot&) const = default;
 
   QByteArray State;
@@ -64,8 +65,6 @@ class MoveTest final : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QVERIFY(!TestArtwork().TileSheet.isNull()); }
-
   void tickByTick_data() {
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QList<QPoint>>("walk");    // the unit's cell first, the destination last
@@ -100,14 +99,17 @@ class MoveTest final : public QObject {
     Form1& form = fixture.Window;
     LoadMap(form, rows);
     HoldTimer(form);
-    const QImage beforePress = form.Picture1->Image().copy();
+    const QTimer* timer = Control<QTimer>(form, "Timer1");
+    const QPushButton* button = Control<QPushButton>(form, "Command1");
+    const QLabel* points = Control<QLabel>(form, "Label3");
+    const QImage beforePress = MapImage(form).copy();
 
     PressOn(form, destination.x(), destination.y());
-    QVERIFY(form.Timer1->isActive());
-    QVERIFY(!form.Command1->isEnabled());
+    QVERIFY(timer->isActive());
+    QVERIFY(!button->isEnabled());
     QCOMPARE(form.State.RouteStep, steps);
-    QCOMPARE(form.Picture1->Image(), beforePress);
-    QCOMPARE(form.Label3->text(), QStringLiteral("Label1"));
+    QCOMPARE(MapImage(form), beforePress);
+    QCOMPARE(points->text(), QStringLiteral("Label1"));
 
     for (int tick = 1; tick <= steps; ++tick) {
       form.Timer1_Timer();
@@ -118,19 +120,19 @@ class MoveTest final : public QObject {
       }
       const QString marker = CheckMarker(form, entered.x(), entered.y());
       QVERIFY2(marker.isEmpty(), qPrintable(QStringLiteral("tick %1: %2").arg(tick).arg(marker)));
-      QCOMPARE(form.Label3->text(), RemainingText(remaining[tick - 1]));
+      QCOMPARE(points->text(), RemainingText(remaining[tick - 1]));
       QCOMPARE(form.State.RouteStep, steps - tick);
       QCOMPARE(QPoint(form.State.UnitX, form.State.UnitY), start);
-      QVERIFY(form.Timer1->isActive());
-      QVERIFY(!form.Command1->isEnabled());
+      QVERIFY(timer->isActive());
+      QVERIFY(!button->isEnabled());
     }
 
     form.Timer1_Timer();
     QCOMPARE(QPoint(form.State.UnitX, form.State.UnitY), destination);
     QCOMPARE(form.State.RouteStep, 0);
-    QCOMPARE(form.Label3->text(), RemainingText(7));
-    QVERIFY(!form.Timer1->isActive());
-    QVERIFY(form.Command1->isEnabled());
+    QCOMPARE(points->text(), RemainingText(7));
+    QVERIFY(!timer->isActive());
+    QVERIFY(button->isEnabled());
     QCOMPARE(form.State.Cell(destination.x(), destination.y()).Remaining, MovePower);
     const QString wrong = CheckMapPicture(form);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
@@ -171,8 +173,8 @@ class MoveTest final : public QObject {
                       form.State.RouteY[static_cast<std::size_t>(i)]),
                route[i]);
     }
-    QVERIFY(form.Timer1->isActive());
-    QVERIFY(!form.Command1->isEnabled());
+    QVERIFY(Control<QTimer>(form, "Timer1")->isActive());
+    QVERIFY(!Control<QPushButton>(form, "Command1")->isEnabled());
     const WindowSnapshot after(form);
     QCOMPARE(after.Picture, before.Picture);
     QCOMPARE(after.Captions, before.Captions);
@@ -200,7 +202,7 @@ class MoveTest final : public QObject {
     QWidget* area = DrawingArea(form);
     if (moving) {
       QTest::mouseClick(area, Qt::LeftButton, {}, CellCentre(5, 4));
-      QVERIFY(form.Timer1->isActive());
+      QVERIFY(Control<QTimer>(form, "Timer1")->isActive());
       form.Timer1_Timer();
     }
     const WindowSnapshot before(form);
@@ -245,20 +247,20 @@ class MoveTest final : public QObject {
     PressOn(form, 5, 4);
     form.Timer1_Timer();
     form.Timer1_Timer();
-    QVERIFY(!form.Timer1->isActive());
-    QCOMPARE(form.Label3->text(), RemainingText(7));
+    QVERIFY(!Control<QTimer>(form, "Timer1")->isActive());
+    QCOMPARE(Control<QLabel>(form, "Label3")->text(), RemainingText(7));
 
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTest::mouseClick(form.Command1, Qt::LeftButton);
-    QCOMPARE(form.Label3->text(), RemainingText(7));
+    QTest::mouseClick(Control<QPushButton>(form, "Command1"), Qt::LeftButton);
+    QCOMPARE(Control<QLabel>(form, "Label3")->text(), RemainingText(7));
 
     LoadMap(form, MoveMap);
     PressOn(form, 4, 5);
-    QVERIFY(form.Timer1->isActive());
-    QCOMPARE(form.Label3->text(), RemainingText(7));
+    QVERIFY(Control<QTimer>(form, "Timer1")->isActive());
+    QCOMPARE(Control<QLabel>(form, "Label3")->text(), RemainingText(7));
     form.Timer1_Timer();
-    QCOMPARE(form.Label3->text(), RemainingText(6));
+    QCOMPARE(Control<QLabel>(form, "Label3")->text(), RemainingText(6));
   }
 
   void timerWalksAWholeMoveThroughTheEventLoop() {
@@ -267,16 +269,16 @@ class MoveTest final : public QObject {
     LoadMap(form, MoveMap);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QSignalSpy ticks(form.Timer1, &QTimer::timeout);
+    QSignalSpy ticks(Control<QTimer>(form, "Timer1"), &QTimer::timeout);
 
     QTest::mouseClick(DrawingArea(form), Qt::LeftButton, {}, CellCentre(6, 4));
-    QVERIFY(form.Timer1->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(!form.Timer1->isActive(), 20000);
+    QVERIFY(Control<QTimer>(form, "Timer1")->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!Control<QTimer>(form, "Timer1")->isActive(), 20000);
 
     QCOMPARE(ticks.count(), 3);
     QCOMPARE(QPoint(form.State.UnitX, form.State.UnitY), QPoint(6, 4));
-    QCOMPARE(form.Label3->text(), RemainingText(7));
-    QVERIFY(form.Command1->isEnabled());
+    QCOMPARE(Control<QLabel>(form, "Label3")->text(), RemainingText(7));
+    QVERIFY(Control<QPushButton>(form, "Command1")->isEnabled());
     const QString wrong = CheckMapPicture(form);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
   }
@@ -288,7 +290,7 @@ class MoveTest final : public QObject {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::mouseClick(DrawingArea(form), Qt::LeftButton, {}, CellCentre(8, 4));
-    QVERIFY(form.Timer1->isActive());
+    QVERIFY(Control<QTimer>(form, "Timer1")->isActive());
 
     // The window is closed from within the application's own event loop, as the user would
     // close it. Nothing may ask for confirmation, and no other window may keep the loop running:
@@ -305,7 +307,7 @@ class MoveTest final : public QObject {
     QVERIFY(!form.isVisible());
 
     // The window goes with the program, and the move's timer with the window.
-    QPointer<QTimer> timer = form.Timer1;
+    QPointer<QTimer> timer = Control<QTimer>(form, "Timer1");
     fixture.reset();
     QVERIFY(timer.isNull());
   }

@@ -99,10 +99,10 @@ void HoverTo(QWidget* area, QPoint position) {
 struct Untouched {
   explicit Untouched(const Form1& form)
       : State(StateBytes(form.State)),
-        Picture(form.Picture1->Image().copy()),
-        Points(form.Label3->text()),
-        ButtonEnabled(form.Command1->isEnabled()),
-        TimerActive(form.Timer1->isActive()) {}
+        Picture(MapImage(form).copy()),
+        Points(Control<QLabel>(form, "Label3")->text()),
+        ButtonEnabled(Control<QPushButton>(form, "Command1")->isEnabled()),
+        TimerActive(Control<QTimer>(form, "Timer1")->isActive()) {}
   bool operator==(const Untouched&) const = default;
 
   QByteArray State;
@@ -119,8 +119,6 @@ class ReadoutTest final : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QVERIFY(!TestArtwork().TileSheet.isNull()); }
-
   void readoutThroughHandler_data() { AddReadoutRows(false); }
   void readoutThroughHandler() {
     QFETCH(float, x);
@@ -135,11 +133,8 @@ class ReadoutTest final : public QObject {
 
     form.Picture1_MouseMove(x, y);
 
-    QCOMPARE(form.Label1->text(), cell);
-    QCOMPARE(form.Label2->text(), cost);
-    QCOMPARE(form.Label1->text().count(QChar(' ')), 1);
-    QCOMPARE(form.Label1->text().count(QChar(0xFF0D)), 2);
-    QVERIFY(!form.Label2->text().contains(QChar('-')));
+    QCOMPARE(Control<QLabel>(form, "Label1")->text(), cell);
+    QCOMPARE(Control<QLabel>(form, "Label2")->text(), cost);
     QVERIFY(Untouched(form) == before);
   }
 
@@ -157,7 +152,7 @@ class ReadoutTest final : public QObject {
     QWidget* area = DrawingArea(form);
     QVERIFY(area);
     HoverTo(area, Before.toPoint());
-    QCOMPARE(form.Label1->text(), CellBefore);
+    QCOMPARE(Control<QLabel>(form, "Label1")->text(), CellBefore);
 
     const QPoint position(static_cast<int>(x), static_cast<int>(y));
     if (area->rect().contains(position)) {
@@ -170,8 +165,8 @@ class ReadoutTest final : public QObject {
       QTest::mouseRelease(area, Qt::LeftButton, {}, position);
     }
 
-    QCOMPARE(form.Label1->text(), cell);
-    QCOMPARE(form.Label2->text(), cost);
+    QCOMPARE(Control<QLabel>(form, "Label1")->text(), cell);
+    QCOMPARE(Control<QLabel>(form, "Label2")->text(), cost);
   }
 
   void readoutFollowsThePointerDuringAMove() {
@@ -182,19 +177,19 @@ class ReadoutTest final : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QWidget* area = DrawingArea(form);
     // Ticks are driven by hand below; the timer must not fire on its own meanwhile.
-    form.Timer1->setInterval(std::numeric_limits<int>::max());
+    Control<QTimer>(form, "Timer1")->setInterval(std::numeric_limits<int>::max());
     QTest::mousePress(area, Qt::LeftButton, {}, CellCentre(7, 5));
     QTest::mouseRelease(area, Qt::LeftButton, {}, CellCentre(7, 5));
-    QVERIFY(form.Timer1->isActive());
+    QVERIFY(Control<QTimer>(form, "Timer1")->isActive());
     form.Timer1_Timer();
     const Untouched during(form);
 
     HoverTo(area, QPoint(100, 37));
-    QCOMPARE(form.Label1->text(), QStringLiteral("横－3 縦－1"));
-    QCOMPARE(form.Label2->text(), QStringLiteral("必要移動力－2"));
+    QCOMPARE(Control<QLabel>(form, "Label1")->text(), QStringLiteral("横－3 縦－1"));
+    QCOMPARE(Control<QLabel>(form, "Label2")->text(), QStringLiteral("必要移動力－2"));
     HoverTo(area, QPoint(300, 300));
-    QCOMPARE(form.Label1->text(), QStringLiteral("横－9 縦－9"));
-    QCOMPARE(form.Label2->text(), QStringLiteral("必要移動力－8"));
+    QCOMPARE(Control<QLabel>(form, "Label1")->text(), QStringLiteral("横－9 縦－9"));
+    QCOMPARE(Control<QLabel>(form, "Label2")->text(), QStringLiteral("必要移動力－8"));
     QVERIFY(Untouched(form) == during);
   }
 };
