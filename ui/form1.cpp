@@ -14,6 +14,7 @@
 #include "ui/map_surface.h"
 #include "ui/picture_holder.h"
 #include "ui/sunken_frame.h"
+#include "ui/window_texts.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, int top) {
 }
 
 QString RemainingText(int points) {
-  return QStringLiteral("残り移動力－%1").arg(points);
+  return RemainingReadout.toString().arg(points);
 }
 
 }  // namespace
@@ -55,7 +56,7 @@ Form1::Form1(SeedableSource& random, const Artwork& artwork)
       Label1(MakeLabel(this, QStringLiteral("Label1"), 136)),
       Label2(MakeLabel(this, QStringLiteral("Label2"), 168)),
       Label3(MakeLabel(this, QStringLiteral("Label3"), 200)),
-      Command1(new QPushButton(QStringLiteral("地形再描画"), this)),
+      Command1(new QPushButton(RegenerateCaption.toString(), this)),
       Timer1(new QTimer(this)),
       Random(random) {
   setObjectName(QStringLiteral("Form1"));
@@ -119,8 +120,8 @@ void Form1::Picture1_MouseMove(float x, float y) {
   // A drag off the map reports positions off the grid; the readout keeps its last texts then.
   const auto cell = CellAt(x, y);
   if (!cell) return;
-  Label1->setText(QStringLiteral("横－%1 縦－%2").arg(cell->Column).arg(cell->Row));
-  Label2->setText(QStringLiteral("必要移動力－%1").arg(State.Cell(cell->Column, cell->Row).Cost));
+  Label1->setText(CellReadout.toString().arg(cell->Column).arg(cell->Row));
+  Label2->setText(CostReadout.toString().arg(State.Cell(cell->Column, cell->Row).Cost));
 }
 
 void Form1::Picture1_MouseDown(float x, float y) {

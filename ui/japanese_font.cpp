@@ -4,15 +4,8 @@
 #include <QFontMetrics>
 #include <QList>
 #include <QStringView>
-#include <array>
 
-namespace {
-
-// The numbers the readouts carry are ASCII digits, which every font has.
-constexpr std::array<QStringView, 5> JapaneseTexts{u"地形再描画", u"横－", u" 縦－",
-                                                   u"必要移動力－", u"残り移動力－"};
-
-}  // namespace
+#include "ui/window_texts.h"
 
 bool InstalledFontsShowJapaneseTexts(const QFont& font) {
   // The metrics answer through the same substitution that drawing uses, so with the window's
