@@ -3,6 +3,7 @@
 import time
 
 from Xlib import X, Xatom, Xutil
+from Xlib.error import BadWindow
 from Xlib.protocol import event
 
 
@@ -23,20 +24,36 @@ class Picture:
 
 
 def find(display, name, timeout, process=None):
-    """The viewable child of the root titled name, waited for at most timeout seconds.
-    Gives up early if process, the program expected to open it, has exited."""
+    """The viewable top-level window titled name, waited for at most timeout seconds: a child
+    of the root, or of a frame that a window manager has put it in. Gives up early if process,
+    the program expected to open it, has exited."""
     deadline = time.monotonic() + timeout
-    root = display.screen().root
     while True:
-        for window in root.query_tree().children:
-            if window.get_attributes().map_state == X.IsViewable and title(display, window) == name:
-                return window
+        window = find_now(display, name)
+        if window is not None:
+            return window
         if process is not None and process.poll() is not None:
             raise AssertionError(f"the program exited with code {process.returncode} "
                                  f"before it showed a window titled {name!r}")
         if time.monotonic() > deadline:
             raise AssertionError(f"no window titled {name!r} within {timeout:.0f} s")
         time.sleep(0.02)
+
+
+def find_now(display, name):
+    """The viewable top-level window titled name, or None."""
+    for child in display.screen().root.query_tree().children:
+        try:
+            if child.get_attributes().map_state != X.IsViewable:
+                continue
+            for window in [child] + child.query_tree().children:
+                if (window.get_attributes().map_state == X.IsViewable
+                        and title(display, window) == name):
+                    return window
+        except BadWindow:
+            # Gone between the listing and the look: not the window sought, or not yet.
+            continue
+    return None
 
 
 def title(display, window):
