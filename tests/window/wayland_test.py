@@ -15,7 +15,6 @@ Scenarios:
                 Wayland and passes on none of Qt's messages about the failed X11 attempt"""
 
 import argparse
-import os
 import subprocess
 import sys
 import tempfile
