@@ -9,6 +9,7 @@ Cases:
                          compositor: the program's X11-then-Wayland choice fails both ways
   wayland-no-compositor  Wayland named, no compositor: the no-display line and exit code 1
   missing-plugin         a platform plugin that does not exist: its own line and exit code 3
+  unloadable-plugin      a platform plugin that is there but cannot be loaded: the same
   first-plugin-decides   a missing plugin named before X11, with no display: the first
                          platform tried gives the cause
   wayland-attempt-warnings  Wayland then X11 named, only X11 there: the window opens, and the
@@ -62,6 +63,12 @@ START_UP_FAILURES = {
         ['qt.qpa.plugin: Could not find the Qt platform plugin "nosuchplugin"',
          "This application failed to start because no Qt platform plugin could be initialized.",
          AVAILABLE]),
+    # The plugin is there, but a library it needs is broken: an empty file stands in for it.
+    "unloadable-plugin": (
+        {"QT_QPA_PLATFORM": "wayland", "DISPLAY": None, "WAYLAND_DISPLAY": "kelvaro-none",
+         "LD_LIBRARY_PATH": "{scratch}/broken-libraries"},
+        'kelvaro: the Qt platform plugin "wayland" could not be loaded', 3,
+        ['qt.qpa.plugin: Could not load the Qt platform plugin "wayland"', AVAILABLE]),
     "first-plugin-decides": (
         {"QT_QPA_PLATFORM": "nosuchplugin;xcb", "DISPLAY": None},
         'kelvaro: the Qt platform plugin "nosuchplugin" could not be loaded', 3,
@@ -71,9 +78,15 @@ START_UP_FAILURES = {
 }
 
 
-def session_environment(runtime_dir, changes):
+def session_environment(scratch, changes):
     """The caller's environment without any display, with a runtime directory of its own (so
-    that Qt has nothing to warn about it), and with the given changes."""
+    that Qt has nothing to warn about it), and with the given changes, in which {scratch} is a
+    folder holding a broken Qt Wayland client library."""
+    broken = os.path.join(scratch, "broken-libraries")
+    os.mkdir(broken)
+    open(os.path.join(broken, "libQt6WaylandClient.so.6"), "wb").close()
+    runtime_dir = os.path.join(scratch, "runtime")
+    os.mkdir(runtime_dir, 0o700)
     env = dict(os.environ)
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"):
         env.pop(name, None)
@@ -82,14 +95,14 @@ def session_environment(runtime_dir, changes):
         if value is None:
             env.pop(name, None)
         else:
-            env[name] = value
+            env[name] = value.format(scratch=scratch)
     return env
 
 
-def check_start_up_failure(program, runtime_dir, name):
+def check_start_up_failure(program, scratch, name):
     changes, first_line, expected_code, following = START_UP_FAILURES[name]
     try:
-        result = subprocess.run([program], env=session_environment(runtime_dir, changes),
+        result = subprocess.run([program], env=session_environment(scratch, changes),
                                 stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT)
     except subprocess.TimeoutExpired:
         raise CheckFailed(f"still running {TIMEOUT:.0f} s later") from None
@@ -167,8 +180,8 @@ def main():
         elif options.case == "lost-display":
             check_lost_display(options.program)
         else:
-            with tempfile.TemporaryDirectory(prefix="kelvaro-runtime-") as runtime_dir:
-                check_start_up_failure(options.program, runtime_dir, options.case)
+            with tempfile.TemporaryDirectory(prefix="kelvaro-start-up-") as scratch:
+                check_start_up_failure(options.program, scratch, options.case)
     except (CheckFailed, AssertionError) as failure:
         print(f"FAIL {options.case}: {failure}")
         return 1
