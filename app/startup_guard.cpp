@@ -39,8 +39,7 @@ void PassOn(QtMessageHandler handler, const HeldMessage& message) {
 enum class Cause { Unknown, NoDisplay, PluginNotLoaded };
 
 struct Holding {
-  QtMessageHandler PreviousHandler;
-  PlatformChoice Choice;
+  QtMessageHandler PreviousHandler = nullptr;
   std::vector<HeldMessage> Held;
   Cause FirstFailure = Cause::Unknown;
   QString FailedPlugin;
@@ -125,9 +124,9 @@ bool AboutX11Attempt(const HeldMessage& message) {
 
 }  // namespace
 
-StartupGuard::StartupGuard(PlatformChoice choice) {
+StartupGuard::StartupGuard(PlatformChoice choice) : Choice(choice) {
   const std::lock_guard lock(ActiveLock);
-  Active.emplace(Holding{nullptr, choice, {}, Cause::Unknown, {}});
+  Active.emplace();
   Active->PreviousHandler = qInstallMessageHandler(Hold);
 }
 
@@ -143,8 +142,8 @@ void StartupGuard::Release() {
     qInstallMessageHandler(Active->PreviousHandler);
     holding.swap(Active);
   }
-  const bool fellBackToWayland = holding->Choice == PlatformChoice::X11ThenWayland &&
-                                 QGuiApplication::platformName() != u"xcb";
+  const bool fellBackToWayland =
+      Choice == PlatformChoice::X11ThenWayland && QGuiApplication::platformName() != u"xcb";
   for (const HeldMessage& message : holding->Held) {
     if (fellBackToWayland && AboutX11Attempt(message)) continue;
     PassOn(holding->PreviousHandler, message);

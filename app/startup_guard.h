@@ -20,4 +20,7 @@ class StartupGuard {
   StartupGuard& operator=(const StartupGuard&) = delete;
 
   void Release();
+
+ private:
+  PlatformChoice Choice;
 };
