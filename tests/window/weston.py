@@ -10,6 +10,7 @@ import time
 
 from PIL import Image
 
+import server_process
 from top_window import Picture
 
 # Weston's log names XWayland's display once the X server listens.
@@ -53,13 +54,7 @@ class Weston:
 
     def stop(self):
         """Ends the compositor, by its process id, within a few seconds."""
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        server_process.stop(self.process)
 
     def environment(self, x11=True):
         """The environment of a desktop session on this compositor, for a program to start there:

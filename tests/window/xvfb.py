@@ -9,6 +9,8 @@ import time
 
 from Xlib import display as xdisplay
 
+import server_process
+
 
 class Xvfb:
     """Runs Xvfb on a display number the server picks itself, so runs side by side never share
@@ -80,11 +82,5 @@ class Xvfb:
         if self.display is not None:
             self.display.close()
             self.display = None
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        server_process.stop(self.process)
         self.process.stderr.close()
