@@ -118,3 +118,16 @@ def close(display, window):
         data=(32, [display.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
     window.send_event(message, event_mask=X.NoEventMask)
     display.flush()
+
+
+def move_pointer(display, x, y):
+    """Moves the pointer to (x, y) of the screen, as a user's mouse would (XTest)."""
+    display.xtest_fake_input(X.MotionNotify, x=x, y=y)
+    display.sync()
+
+
+def press_and_release(display):
+    """Presses and releases the first mouse button where the pointer is (XTest)."""
+    display.xtest_fake_input(X.ButtonPress, 1)
+    display.xtest_fake_input(X.ButtonRelease, 1)
+    display.sync()

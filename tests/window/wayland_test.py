@@ -9,12 +9,15 @@ Scenarios:
                 shows the map; WM_DELETE_WINDOW closes it with exit code 0
   native        the same session with QT_QPA_PLATFORM=wayland: no X11 window, the capture shows
                 the map; stopping the compositor ends the program with exit code 1
-  wayland-only  no XWayland and no DISPLAY: the capture shows the map; stopping the compositor
-                ends the program with exit code 1
+  wayland-only  no XWayland and no DISPLAY: the capture shows the map; the pointer readout and
+                a walk work natively, driven through weston's x11 backend on a private Xvfb, and
+                the close box of the title bar that Qt draws ends the program with exit code 0
   fallback      no XWayland, and a DISPLAY that no X server answers: the program falls back to
                 Wayland and passes on none of Qt's messages about the failed X11 attempt"""
 
 import argparse
+import contextlib
+import os
 import subprocess
 import sys
 import tempfile
@@ -23,17 +26,21 @@ import types
 from Xlib import display as xdisplay
 
 import top_window
-from captured_window import CapturedWindow, find_client, load_tile_sheet
+from captured_window import CapturedWindow, ShownWindow, find_client, load_tile_sheet
 from png_writer import write_png
 from weston import Weston
 from window_test import (CLIENT, MAP_CHECKS, TITLE, CheckFailed, check_map_drawn,
-                         check_motif_hints, check_size_hints, wait_for)
+                         check_motif_hints, check_size_hints, run_walk, wait_for)
+from xvfb import Xvfb
 
 WINDOW_TIMEOUT = 30.0
 EXIT_TIMEOUT = 10.0
 # An X display number that no server takes: Xvfb -displayfd and XWayland count up from 0.
 NO_X_SERVER = ":65535"
 X11_ATTEMPT_MESSAGES = ("could not connect to display", 'Qt platform plugin "xcb"')
+# The middle of the close box in the title bar that Qt 6.4's Wayland plugin draws, in client
+# coordinates: at the right end of the bar, above the client area.
+CLOSE_BOX = (CLIENT[2] - 15, -16)
 
 
 class Run:
@@ -107,7 +114,10 @@ def main():
         return True
 
     with_xwayland = options.scenario in ("xwayland", "native")
-    with Weston(xwayland=with_xwayland) as compositor:
+    with contextlib.ExitStack() as servers:
+        input_server = (servers.enter_context(Xvfb()) if options.scenario == "wayland-only"
+                        else None)
+        compositor = servers.enter_context(Weston(with_xwayland, input_server))
         env = compositor.environment(x11=with_xwayland)
         if options.scenario == "native":
             env["QT_QPA_PLATFORM"] = "wayland"
@@ -130,6 +140,10 @@ def main():
             for name, check in MAP_CHECKS:
                 report(name, lambda: check(shown[0]))
 
+            if input_server:
+                walk_and_close(ShownWindow(compositor, shown[0].origin), run, report,
+                               options.save_screenshot)
+
             if with_xwayland:
                 x_server = xdisplay.Display(compositor.x_display)
                 try:
@@ -144,7 +158,7 @@ def main():
             if options.scenario == "fallback":
                 report("none of Qt's messages about the failed X11 attempt",
                        lambda: check_no_x11_messages(run))
-            if options.scenario != "xwayland":
+            if options.scenario in ("native", "fallback"):
                 report("stopping the compositor ends the program with exit code 1",
                        lambda: check_compositor_stop(compositor, run))
         finally:
@@ -170,9 +184,28 @@ def check_x11_window(x_server, run, report):
         top_window.close(x_server, found[0])
         code = run.exit_code()
         if code != 0:
-            raise CheckFailed(f"exit code {code}")
+            raise CheckFailed(f"exit code {code}; stderr:\n{run.errors()}")
 
     report("WM_DELETE_WINDOW closes the window and the program exits with 0", closes)
+
+
+def walk_and_close(window, run, report, screenshot):
+    def save(moment):
+        if screenshot:
+            base, extension = os.path.splitext(screenshot)
+            path = f"{base}_{moment.replace(' ', '_').replace('-', '_')}{extension}"
+            picture = window.grab((0, 0, CLIENT[2], CLIENT[3]))
+            write_png(path, picture.width, picture.height, picture.rgb)
+
+    run_walk(window, report, save)
+
+    def closes():
+        window.click(*CLOSE_BOX)
+        code = run.exit_code()
+        if code != 0:
+            raise CheckFailed(f"exit code {code}; stderr:\n{run.errors()}")
+
+    report("the title bar's close box closes the window and the program exits with 0", closes)
 
 
 def check_no_x11_window(x_server):

@@ -9,10 +9,13 @@ import tempfile
 import time
 
 from PIL import Image
+from Xlib import X
 
 import server_process
 from top_window import Picture
 
+# The size of the output on the x11 backend, the headless backend's default.
+OUTPUT = (1024, 640)
 # Weston's log names XWayland's display once the X server listens.
 XWAYLAND_LISTENING = re.compile(r"xserver listening on display (:\d+)")
 
@@ -21,10 +24,15 @@ class Weston:
     """Runs weston in a runtime directory of its own (0700, as Wayland requires), on a socket
     named after this process, so runs side by side share nothing. --use-pixman makes the headless
     backend render at all, and --debug lets weston-screenshooter capture the output. Use as a
-    context manager; leaving it stops weston, which ends XWayland and the shell with it."""
+    context manager; leaving it stops weston, which ends XWayland and the shell with it.
 
-    def __init__(self, xwayland, timeout=10.0):
+    The headless backend has no input. With input_server, an Xvfb, weston runs on its x11
+    backend instead: its output is a window there, and pointer input faked on that X server
+    (XTest) reaches the Wayland clients."""
+
+    def __init__(self, xwayland, input_server=None, timeout=10.0):
         self.xwayland = xwayland
+        self.input_server = input_server
         self.timeout = timeout
         self.process = None
         self.runtime_dir = None
@@ -34,12 +42,17 @@ class Weston:
     def __enter__(self):
         self.runtime_dir = tempfile.mkdtemp(prefix="weston-runtime-")
         self.log = os.path.join(self.runtime_dir, "weston.log")
-        command = ["weston", "--no-config", "--backend=headless-backend.so", "--use-pixman",
-                   "--debug", "--idle-time=0", f"--socket={self.socket}", f"--log={self.log}"]
+        backend = "x11-backend.so" if self.input_server else "headless-backend.so"
+        command = ["weston", "--no-config", f"--backend={backend}", "--use-pixman", "--debug",
+                   "--idle-time=0", f"--socket={self.socket}", f"--log={self.log}"]
         if self.xwayland:
             command.append("--xwayland")
-        self.process = subprocess.Popen(command, env=self._environment(),
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        env = self._environment()
+        if self.input_server:
+            command += [f"--width={OUTPUT[0]}", f"--height={OUTPUT[1]}"]
+            env["DISPLAY"] = self.input_server.name
+        self.process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
         try:
             self._wait_until_ready()
         except Exception:
@@ -79,6 +92,18 @@ class Weston:
             with Image.open(os.path.join(folder, name)) as image:
                 rgb = image.convert("RGB")
                 return Picture(rgb.width, rgb.height, rgb.tobytes())
+
+    def output_origin(self):
+        """Where the x11 backend's output window lies on the input server's screen."""
+        display = self.input_server.display
+        root = display.screen().root
+        for window in root.query_tree().children:
+            size = window.get_geometry()
+            if (window.get_attributes().map_state == X.IsViewable
+                    and (size.width, size.height) == OUTPUT):
+                origin = root.translate_coords(window, 0, 0)
+                return origin.x, origin.y
+        raise RuntimeError("weston's output window is not on the input server")
 
     def log_text(self):
         try:

@@ -15,8 +15,6 @@ import subprocess
 import sys
 import time
 
-from Xlib import X
-
 import map_picture
 import top_window
 from map_picture import MapPicture, RED, YELLOW
@@ -82,15 +80,11 @@ class Session:
         return left + x, top + y
 
     def move_pointer(self, x, y):
-        screen_x, screen_y = self.client_to_screen(x, y)
-        self.display.xtest_fake_input(X.MotionNotify, x=screen_x, y=screen_y)
-        self.display.sync()
+        top_window.move_pointer(self.display, *self.client_to_screen(x, y))
 
     def click(self, x, y):
         self.move_pointer(x, y)
-        self.display.xtest_fake_input(X.ButtonPress, 1)
-        self.display.xtest_fake_input(X.ButtonRelease, 1)
-        self.display.sync()
+        top_window.press_and_release(self.display)
 
     def close(self):
         top_window.close(self.display, self.window)
