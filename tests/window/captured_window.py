@@ -13,13 +13,6 @@ from window_test import CLIENT, MAP_AREA
 TILE_SHEET_AT = (346, 18)
 
 
-def crop(picture, x, y, width, height):
-    stride = picture.width * 3
-    rows = [picture.rgb[(y + row) * stride + x * 3:(y + row) * stride + (x + width) * 3]
-            for row in range(height)]
-    return Picture(width, height, b"".join(rows))
-
-
 def load_tile_sheet(path):
     with Image.open(path) as image:
         rgb = image.convert("RGB")
@@ -35,7 +28,7 @@ def find_client(capture, tile_sheet):
         x, y = (at // 3) % capture.width, (at // 3) // capture.width
         if (at % 3 == 0 and x + tile_sheet.width <= capture.width
                 and y + tile_sheet.height <= capture.height
-                and crop(capture, x, y, tile_sheet.width, tile_sheet.height).rgb == tile_sheet.rgb):
+                and capture.crop(x, y, tile_sheet.width, tile_sheet.height).rgb == tile_sheet.rgb):
             return x - TILE_SHEET_AT[0], y - TILE_SHEET_AT[1]
         at = capture.rgb.find(first_row, at + 1)
     return None
@@ -51,7 +44,7 @@ class CapturedWindow:
 
     def grab(self, rectangle):
         x, y, width, height = rectangle
-        return crop(self.capture, self.origin[0] + x, self.origin[1] + y, width, height)
+        return self.capture.crop(self.origin[0] + x, self.origin[1] + y, width, height)
 
     def grab_map(self):
         return MapPicture(self.grab(MAP_AREA))
@@ -80,6 +73,9 @@ class ShownWindow:
 
     def grab_map(self):
         return MapPicture(self.grab(MAP_AREA))
+
+    def grab_client(self):
+        return self.grab((0, 0, CLIENT[2], CLIENT[3]))
 
     def move_pointer(self, x, y):
         """Moves the pointer to (x, y) of the client area; a negative y lies in the title bar."""

@@ -22,6 +22,13 @@ class Picture:
     def colours(self):
         return {self.rgb[at:at + 3] for at in range(0, len(self.rgb), 3)}
 
+    def crop(self, x, y, width, height):
+        """The rectangle at (x, y) of this picture, as a picture of its own."""
+        stride = self.width * 3
+        rows = [self.rgb[(y + row) * stride + x * 3:(y + row) * stride + (x + width) * 3]
+                for row in range(height)]
+        return Picture(width, height, b"".join(rows))
+
 
 def find(display, name, timeout, process=None):
     """The viewable top-level window titled name, waited for at most timeout seconds: a child
