@@ -1,11 +1,13 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "app/exit_status.h"
+#include "app/platform_choice.h"
+#include "app/startup_guard.h"
 #include "map/random_source.h"
 #include "ui/artwork.h"
 #include "ui/form1.h"
 #include "ui/japanese_font.h"
-#include "ui/startup_guard.h"
 
 int main(int, char** argv) {
   // The program takes no command line: Qt sees only the program's name, so no option can
@@ -13,7 +15,7 @@ int main(int, char** argv) {
   int argumentCount = 1;
   char* arguments[] = {argv[0], nullptr};
 
-  StartupGuard guard;
+  StartupGuard guard(ChoosePlatform());
   QApplication application(argumentCount, arguments);
   guard.Release();
 
@@ -21,7 +23,7 @@ int main(int, char** argv) {
   const auto artwork = LoadArtwork(error);
   if (!artwork) {
     std::fprintf(stderr, "kelvaro: %s\n", qPrintable(error));
-    return 2;
+    return ExitStatus::BrokenArtwork;
   }
 
   ClockSeededSource random;

@@ -3,6 +3,7 @@
 import time
 
 from Xlib import X, Xatom, Xutil
+from Xlib.error import BadWindow
 from Xlib.protocol import event
 
 
@@ -21,22 +22,45 @@ class Picture:
     def colours(self):
         return {self.rgb[at:at + 3] for at in range(0, len(self.rgb), 3)}
 
+    def crop(self, x, y, width, height):
+        """The rectangle at (x, y) of this picture, as a picture of its own."""
+        stride = self.width * 3
+        rows = [self.rgb[(y + row) * stride + x * 3:(y + row) * stride + (x + width) * 3]
+                for row in range(height)]
+        return Picture(width, height, b"".join(rows))
+
 
 def find(display, name, timeout, process=None):
-    """The viewable child of the root titled name, waited for at most timeout seconds.
-    Gives up early if process, the program expected to open it, has exited."""
+    """The viewable top-level window titled name, waited for at most timeout seconds: a child
+    of the root, or of a frame that a window manager has put it in. Gives up early if process,
+    the program expected to open it, has exited."""
     deadline = time.monotonic() + timeout
-    root = display.screen().root
     while True:
-        for window in root.query_tree().children:
-            if window.get_attributes().map_state == X.IsViewable and title(display, window) == name:
-                return window
+        window = find_now(display, name)
+        if window is not None:
+            return window
         if process is not None and process.poll() is not None:
             raise AssertionError(f"the program exited with code {process.returncode} "
                                  f"before it showed a window titled {name!r}")
         if time.monotonic() > deadline:
             raise AssertionError(f"no window titled {name!r} within {timeout:.0f} s")
         time.sleep(0.02)
+
+
+def find_now(display, name):
+    """The viewable top-level window titled name, or None."""
+    for child in display.screen().root.query_tree().children:
+        try:
+            if child.get_attributes().map_state != X.IsViewable:
+                continue
+            for window in [child] + child.query_tree().children:
+                if (window.get_attributes().map_state == X.IsViewable
+                        and title(display, window) == name):
+                    return window
+        except BadWindow:
+            # Gone between the listing and the look: not the window sought, or not yet.
+            continue
+    return None
 
 
 def title(display, window):
@@ -101,3 +125,16 @@ def close(display, window):
         data=(32, [display.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
     window.send_event(message, event_mask=X.NoEventMask)
     display.flush()
+
+
+def move_pointer(display, x, y):
+    """Moves the pointer to (x, y) of the screen, as a user's mouse would (XTest)."""
+    display.xtest_fake_input(X.MotionNotify, x=x, y=y)
+    display.sync()
+
+
+def press_and_release(display):
+    """Presses and releases the first mouse button where the pointer is (XTest)."""
+    display.xtest_fake_input(X.ButtonPress, 1)
+    display.xtest_fake_input(X.ButtonRelease, 1)
+    display.sync()

@@ -15,8 +15,6 @@ import subprocess
 import sys
 import time
 
-from Xlib import X
-
 import map_picture
 import top_window
 from map_picture import MapPicture, RED, YELLOW
@@ -106,15 +104,11 @@ class Session:
         return left + x, top + y
 
     def move_pointer(self, x, y):
-        screen_x, screen_y = self.client_to_screen(x, y)
-        self.display.xtest_fake_input(X.MotionNotify, x=screen_x, y=screen_y)
-        self.display.sync()
+        top_window.move_pointer(self.display, *self.client_to_screen(x, y))
 
     def click(self, x, y):
         self.move_pointer(x, y)
-        self.display.xtest_fake_input(X.ButtonPress, 1)
-        self.display.xtest_fake_input(X.ButtonRelease, 1)
-        self.display.sync()
+        top_window.press_and_release(self.display)
 
     def close(self):
         """Closes the window as a window manager does; the program must exit with code 0."""
@@ -319,11 +313,13 @@ def find_walk(session):
 
 
 def mid_walk(session, start):
-    """The marker has left its starting cell, which now carries a yellow box."""
-    picture = session.grab_map()
+    """The client area once the marker has left its starting cell, which now carries a yellow
+    box. One picture of it all, so that the controls are seen at the same moment as the map."""
+    client = session.grab_client()
+    picture = MapPicture(client.crop(*MAP_AREA))
     markers = picture.marker_cells()
     if markers and start not in markers and picture.box_colour(start) == YELLOW:
-        return picture
+        return client
     return None
 
 
@@ -354,11 +350,11 @@ def run_walk(session, report, save, close_mid_walk=False):
     session.click(*cell_centre(target))
 
     def during():
-        wait_for("the marker off its start with a yellow box there",
-                 lambda: mid_walk(session, start), WALK_TIMEOUT, interval=0.01)
-        if session.grab(COMMAND1).rgb == idle_button:
+        client = wait_for("the marker off its start with a yellow box there",
+                          lambda: mid_walk(session, start), WALK_TIMEOUT, interval=0.01)
+        if client.crop(*COMMAND1).rgb == idle_button:
             raise CheckFailed("Command1 looks as it does when enabled")
-        if session.grab(LABELS["Label3"]).rgb == idle_label3:
+        if client.crop(*LABELS["Label3"]).rgb == idle_label3:
             raise CheckFailed("Label3 still shows its first text")
         save("mid-walk")
 

@@ -9,6 +9,8 @@ import time
 
 from Xlib import display as xdisplay
 
+import server_process
+
 
 class Xvfb:
     """Runs Xvfb on a display number the server picks itself, so runs side by side never share
@@ -33,7 +35,7 @@ class Xvfb:
         try:
             number = self._read_display_number(read_end)
         except Exception:
-            self._stop()
+            self.stop()
             raise
         finally:
             os.close(read_end)
@@ -43,9 +45,7 @@ class Xvfb:
         return self
 
     def __exit__(self, *exc):
-        if self.display is not None:
-            self.display.close()
-        self._stop()
+        self.stop()
         if self.runtime_dir is not None:
             shutil.rmtree(self.runtime_dir, ignore_errors=True)
         return False
@@ -76,12 +76,11 @@ class Xvfb:
             text += chunk
         return int(text)
 
-    def _stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+    def stop(self):
+        """Closes the connection and stops the server, by its process id; also while a program
+        still uses it, which then loses its display."""
+        if self.display is not None:
+            self.display.close()
+            self.display = None
+        server_process.stop(self.process)
         self.process.stderr.close()

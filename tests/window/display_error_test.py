@@ -1,0 +1,193 @@
+#!/usr/bin/python3
+"""Starts the built program where it cannot open its window, or takes its display away, and
+checks what it tells the user: the one line on stderr that names the cause, its exit code, and
+Qt's own messages passed on unchanged after that line.
+
+Cases:
+  no-display             X11 named, no display set: the no-display line and exit code 1
+  no-display-either      no platform named, a DISPLAY that no X server answers and no Wayland
+                         compositor: the program's X11-then-Wayland choice fails both ways
+  wayland-no-compositor  Wayland named, no compositor: the no-display line and exit code 1
+  missing-plugin         a platform plugin that does not exist: its own line and exit code 3
+  unloadable-plugin      a platform plugin that is there but cannot be loaded: the same
+  first-plugin-decides   a missing plugin named before X11, with no display: the first
+                         platform tried gives the cause
+  wayland-attempt-warnings  Wayland then X11 named, only X11 there: the window opens, and the
+                         failed Wayland attempt's messages come out as Qt writes them
+  lost-display           the X server goes away under the open window: exit code 1"""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+
+import top_window
+from window_test import TITLE, WINDOW_TIMEOUT
+from xvfb import Xvfb
+
+NO_DISPLAY = "kelvaro: no display could be opened"
+AVAILABLE = "Available platform plugins are: "
+# An X display number that no server takes: Xvfb -displayfd counts up from 0.
+NO_X_SERVER = ":65535"
+TIMEOUT = 20.0
+
+
+class CheckFailed(Exception):
+    pass
+
+
+# name: (environment changes (None removes), first line, exit code, Qt's lines that follow,
+# each the start of a whole line)
+START_UP_FAILURES = {
+    "no-display": (
+        {"QT_QPA_PLATFORM": "xcb", "DISPLAY": None},
+        NO_DISPLAY, 1,
+        ["qt.qpa.xcb: could not connect to display",
+         'qt.qpa.plugin: Could not load the Qt platform plugin "xcb"', AVAILABLE]),
+    "no-display-either": (
+        {"QT_QPA_PLATFORM": None, "DISPLAY": NO_X_SERVER},
+        NO_DISPLAY, 1,
+        [f"qt.qpa.xcb: could not connect to display {NO_X_SERVER}",
+         'qt.qpa.plugin: Could not load the Qt platform plugin "xcb"',
+         "Failed to create wl_display",
+         'qt.qpa.plugin: Could not load the Qt platform plugin "wayland"', AVAILABLE]),
+    "wayland-no-compositor": (
+        {"QT_QPA_PLATFORM": "wayland", "DISPLAY": None, "WAYLAND_DISPLAY": "kelvaro-none"},
+        NO_DISPLAY, 1,
+        ["Failed to create wl_display",
+         'qt.qpa.plugin: Could not load the Qt platform plugin "wayland"', AVAILABLE]),
+    "missing-plugin": (
+        {"QT_QPA_PLATFORM": "nosuchplugin"},
+        'kelvaro: the Qt platform plugin "nosuchplugin" could not be loaded', 3,
+        ['qt.qpa.plugin: Could not find the Qt platform plugin "nosuchplugin"',
+         "This application failed to start because no Qt platform plugin could be initialized.",
+         AVAILABLE]),
+    # The plugin is there, but a library it needs is broken: an empty file stands in for it.
+    "unloadable-plugin": (
+        {"QT_QPA_PLATFORM": "wayland", "DISPLAY": None, "WAYLAND_DISPLAY": "kelvaro-none",
+         "LD_LIBRARY_PATH": "{scratch}/broken-libraries"},
+        'kelvaro: the Qt platform plugin "wayland" could not be loaded', 3,
+        ['qt.qpa.plugin: Could not load the Qt platform plugin "wayland"', AVAILABLE]),
+    "first-plugin-decides": (
+        {"QT_QPA_PLATFORM": "nosuchplugin;xcb", "DISPLAY": None},
+        'kelvaro: the Qt platform plugin "nosuchplugin" could not be loaded', 3,
+        ['qt.qpa.plugin: Could not find the Qt platform plugin "nosuchplugin"',
+         "qt.qpa.xcb: could not connect to display",
+         'qt.qpa.plugin: Could not load the Qt platform plugin "xcb"', AVAILABLE]),
+}
+
+
+def session_environment(scratch, changes):
+    """The caller's environment without any display, with a runtime directory of its own (so
+    that Qt has nothing to warn about it), and with the given changes, in which {scratch} is a
+    folder holding a broken Qt Wayland client library."""
+    broken = os.path.join(scratch, "broken-libraries")
+    os.mkdir(broken)
+    open(os.path.join(broken, "libQt6WaylandClient.so.6"), "wb").close()
+    runtime_dir = os.path.join(scratch, "runtime")
+    os.mkdir(runtime_dir, 0o700)
+    env = dict(os.environ)
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"):
+        env.pop(name, None)
+    env["XDG_RUNTIME_DIR"] = runtime_dir
+    for name, value in changes.items():
+        if value is None:
+            env.pop(name, None)
+        else:
+            env[name] = value.format(scratch=scratch)
+    return env
+
+
+def check_start_up_failure(program, scratch, name):
+    changes, first_line, expected_code, following = START_UP_FAILURES[name]
+    try:
+        result = subprocess.run([program], env=session_environment(scratch, changes),
+                                stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        raise CheckFailed(f"still running {TIMEOUT:.0f} s later") from None
+    lines = result.stderr.decode(errors="replace").splitlines()
+    print("stderr:\n  " + "\n  ".join(lines))
+    if result.returncode != expected_code:
+        raise CheckFailed(f"exit code {result.returncode}, expected {expected_code}")
+    if not lines or lines[0] != first_line:
+        raise CheckFailed(f"the first line is not {first_line!r}")
+    if lines.count(first_line) != 1:
+        raise CheckFailed(f"{first_line!r} comes more than once")
+    # Qt's lines, in their order, after the program's own.
+    rest = iter(lines[1:])
+    for start in following:
+        if not any(line.startswith(start) for line in rest):
+            raise CheckFailed(f"no line starting {start!r} after the ones before it")
+
+
+def start_on(server, program, platform):
+    env = server.environment()
+    env["QT_QPA_PLATFORM"] = platform
+    process = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE)
+    window = top_window.find(server.display, TITLE, WINDOW_TIMEOUT, process)
+    return process, window
+
+
+def finish(process):
+    try:
+        _, errors = process.communicate(timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.communicate()
+        raise CheckFailed(f"still running {TIMEOUT:.0f} s later") from None
+    lines = errors.decode(errors="replace").splitlines()
+    print("stderr:\n  " + "\n  ".join(lines))
+    return process.returncode, lines
+
+
+def check_wayland_attempt_warnings(program):
+    with Xvfb() as server:
+        process, window = start_on(server, program, "wayland;xcb")
+        top_window.close(server.display, window)
+        code, lines = finish(process)
+    expected = ["Failed to create wl_display (No such file or directory)",
+                'qt.qpa.plugin: Could not load the Qt platform plugin "wayland" in "" even '
+                'though it was found.']
+    if lines[:2] != expected:
+        raise CheckFailed(f"the first lines are not {expected}")
+    if code != 0:
+        raise CheckFailed(f"exit code {code} after WM_DELETE_WINDOW, expected 0")
+
+
+def check_lost_display(program):
+    with Xvfb() as server:
+        process, _ = start_on(server, program, "xcb")
+        server.stop()
+        code, lines = finish(process)
+    if code != 1:
+        raise CheckFailed(f"exit code {code}, expected 1")
+    if not any(line.startswith("The X11 connection broke") for line in lines):
+        raise CheckFailed("Qt's message on the broken connection is missing")
+
+
+def main():
+    cases = list(START_UP_FAILURES) + ["wayland-attempt-warnings", "lost-display"]
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--program", required=True, help="the program to start")
+    parser.add_argument("--case", required=True, choices=cases)
+    options = parser.parse_args()
+    try:
+        if options.case == "wayland-attempt-warnings":
+            check_wayland_attempt_warnings(options.program)
+        elif options.case == "lost-display":
+            check_lost_display(options.program)
+        else:
+            with tempfile.TemporaryDirectory(prefix="kelvaro-start-up-") as scratch:
+                check_start_up_failure(options.program, scratch, options.case)
+    except (CheckFailed, AssertionError) as failure:
+        print(f"FAIL {options.case}: {failure}")
+        return 1
+    print(f"ok   {options.case}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
