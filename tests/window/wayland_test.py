@@ -29,7 +29,7 @@ import top_window
 from captured_window import CapturedWindow, ShownWindow, find_client, load_tile_sheet
 from png_writer import write_png
 from weston import Weston
-from window_test import (CLIENT, MAP_CHECKS, TITLE, CheckFailed, check_map_drawn,
+from window_test import (CLIENT, MAP_CHECKS, TITLE, CheckFailed, Checks, check_map_drawn,
                          check_motif_hints, check_size_hints, run_walk, wait_for)
 from xvfb import Xvfb
 
@@ -101,17 +101,7 @@ def main():
     options = parser.parse_args()
     tile_sheet = load_tile_sheet(options.tile_sheet)
 
-    failures = []
-
-    def report(name, check):
-        try:
-            check()
-        except (CheckFailed, AssertionError) as failure:
-            failures.append(name)
-            print(f"FAIL {name}: {failure}")
-            return False
-        print(f"ok   {name}")
-        return True
+    report = Checks()
 
     with_xwayland = options.scenario in ("xwayland", "native")
     with contextlib.ExitStack() as servers:
@@ -164,8 +154,7 @@ def main():
         finally:
             run.stop()
 
-    print(f"{len(failures)} failed" if failures else "all checks passed")
-    return 1 if failures else 0
+    return report.exit_code()
 
 
 def check_x11_window(x_server, run, report):
