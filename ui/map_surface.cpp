@@ -63,21 +63,16 @@ void MapSurface::CopyBlock(QPoint target, const QImage& source, const QRect& sou
 }
 
 void MapSurface::DrawBox(QPoint corner, const QColor& outline) {
-  constexpr int Half = LineWidth / 2;
   const QRect box(corner, QSize(BoxExtent, BoxExtent));
-  const QRect outer = box.adjusted(-Half, -Half, Half, Half);
-  const QRect inner = box.adjusted(Half, Half, -Half, -Half);
   QPainter painter(&BackingImage);
-  // Qt anchors the pattern at the image's origin, so the hatch runs on unbroken from one box to
-  // the next.
-  painter.fillRect(inner, QBrush(FillColour, Qt::DiagCrossPattern));
-  // The outline as four bands rather than a wide pen, whose stroking costs several times as
-  // much and would take an 86-box redraw past half a millisecond.
-  painter.fillRect(outer.left(), outer.top(), outer.width(), LineWidth, outline);
-  painter.fillRect(outer.left(), inner.bottom() + 1, outer.width(), LineWidth, outline);
-  painter.fillRect(outer.left(), inner.top(), LineWidth, inner.height(), outline);
-  painter.fillRect(inner.right() + 1, inner.top(), LineWidth, inner.height(), outline);
-  Area->update(outer);
+  // Square caps and mitred joins give the outline square corners, so it covers exactly the band
+  // LineWidth / 2 pixels either side of the box's edges. Qt anchors the pattern at the image's
+  // origin, so the hatch runs on unbroken from one box to the next.
+  painter.setPen(QPen(outline, LineWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  painter.setBrush(QBrush(FillColour, Qt::DiagCrossPattern));
+  painter.drawRect(box);
+  constexpr int Half = LineWidth / 2;
+  Area->update(box.adjusted(-Half, -Half, Half, Half));
 }
 
 void MapSurface::DrawMasked(QPoint target, const QImage& image) {
