@@ -12,12 +12,14 @@ const QColor FillColour(128, 128, 255);
 
 }  // namespace
 
-// The drawing area inside the frame: a child of its own, so pointer positions come in its own
-// coordinates and the frame reports none.
+// The drawing area inside the frame is a child widget, as a scroll area's viewport is. Qt then
+// gives it pointer positions in its own coordinates, and Qt's implicit grab tells the area from
+// the frame: a drag begun on the area reports every move wherever the pointer goes, while a
+// pointer resting on the frame, a press on it and the drag it starts report nothing.
 class MapSurface::DrawingArea final : public QWidget {
  public:
-  DrawingArea(MapSurface* surface, const QImage& image)
-      : QWidget(surface), Surface(surface), Image(image) {
+  explicit DrawingArea(MapSurface* surface) : QWidget(surface), Surface(surface) {
+    setObjectName(QStringLiteral("DrawingArea"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
   }
@@ -28,7 +30,7 @@ class MapSurface::DrawingArea final : public QWidget {
     // smoothing, so the pixel art stays sharp.
     QPainter painter(this);
     const QRect dirty = event->rect();
-    painter.drawImage(dirty, Image, dirty);
+    painter.drawImage(dirty, Surface->Image(), dirty);
   }
 
   void mouseMoveEvent(QMouseEvent* event) override {
@@ -43,13 +45,12 @@ class MapSurface::DrawingArea final : public QWidget {
 
  private:
   MapSurface* Surface;
-  const QImage& Image;
 };
 
 MapSurface::MapSurface(QWidget* parent)
     : QFrame(parent),
       BackingImage(DrawingSize, DrawingSize, QImage::Format_RGB32),
-      Area(new DrawingArea(this, BackingImage)) {
+      Area(new DrawingArea(this)) {
   SetSunkenFrame(*this);
   BackingImage.fill(palette().color(QPalette::Window));
   Area->setGeometry(FrameWidth, FrameWidth, DrawingSize, DrawingSize);
