@@ -12,12 +12,14 @@ const QColor FillColour(128, 128, 255);
 
 }  // namespace
 
-// The drawing area inside the frame: a child of its own, so pointer positions come in its own
-// coordinates and the frame reports none.
+// The drawing area inside the frame is a child widget, as a scroll area's viewport is. Qt then
+// gives it pointer positions in its own coordinates, and Qt's implicit grab tells the area from
+// the frame: a drag begun on the area reports every move wherever the pointer goes, while a
+// pointer resting on the frame, a press on it and the drag it starts report nothing.
 class MapSurface::DrawingArea final : public QWidget {
  public:
-  DrawingArea(MapSurface* surface, const QImage& image)
-      : QWidget(surface), Surface(surface), Image(image) {
+  explicit DrawingArea(MapSurface* surface) : QWidget(surface), Surface(surface) {
+    setObjectName(QStringLiteral("DrawingArea"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
   }
@@ -28,7 +30,7 @@ class MapSurface::DrawingArea final : public QWidget {
     // smoothing, so the pixel art stays sharp.
     QPainter painter(this);
     const QRect dirty = event->rect();
-    painter.drawImage(dirty, Image, dirty);
+    painter.drawImage(dirty, Surface->Image(), dirty);
   }
 
   void mouseMoveEvent(QMouseEvent* event) override {
@@ -43,13 +45,12 @@ class MapSurface::DrawingArea final : public QWidget {
 
  private:
   MapSurface* Surface;
-  const QImage& Image;
 };
 
 MapSurface::MapSurface(QWidget* parent)
     : QFrame(parent),
       BackingImage(DrawingSize, DrawingSize, QImage::Format_RGB32),
-      Area(new DrawingArea(this, BackingImage)) {
+      Area(new DrawingArea(this)) {
   SetSunkenFrame(*this);
   BackingImage.fill(palette().color(QPalette::Window));
   Area->setGeometry(FrameWidth, FrameWidth, DrawingSize, DrawingSize);
@@ -63,21 +64,16 @@ void MapSurface::CopyBlock(QPoint target, const QImage& source, const QRect& sou
 }
 
 void MapSurface::DrawBox(QPoint corner, const QColor& outline) {
-  constexpr int Half = LineWidth / 2;
   const QRect box(corner, QSize(BoxExtent, BoxExtent));
-  const QRect outer = box.adjusted(-Half, -Half, Half, Half);
-  const QRect inner = box.adjusted(Half, Half, -Half, -Half);
   QPainter painter(&BackingImage);
-  // Qt anchors the pattern at the image's origin, so the hatch runs on unbroken from one box to
-  // the next.
-  painter.fillRect(inner, QBrush(FillColour, Qt::DiagCrossPattern));
-  // The outline as four bands rather than a wide pen, whose stroking costs several times as
-  // much and would take an 86-box redraw past half a millisecond.
-  painter.fillRect(outer.left(), outer.top(), outer.width(), LineWidth, outline);
-  painter.fillRect(outer.left(), inner.bottom() + 1, outer.width(), LineWidth, outline);
-  painter.fillRect(outer.left(), inner.top(), LineWidth, inner.height(), outline);
-  painter.fillRect(inner.right() + 1, inner.top(), LineWidth, inner.height(), outline);
-  Area->update(outer);
+  // Square caps and mitred joins give the outline square corners, so it covers exactly the band
+  // LineWidth / 2 pixels either side of the box's edges. Qt anchors the pattern at the image's
+  // origin, so the hatch runs on unbroken from one box to the next.
+  painter.setPen(QPen(outline, LineWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  painter.setBrush(QBrush(FillColour, Qt::DiagCrossPattern));
+  painter.drawRect(box);
+  constexpr int Half = LineWidth / 2;
+  Area->update(box.adjusted(-Half, -Half, Half, Half));
 }
 
 void MapSurface::DrawMasked(QPoint target, const QImage& image) {

@@ -10,7 +10,8 @@
 // The map surface: a framed picture surface whose drawing area keeps everything drawn on it in
 // a backing image. The widget only ever shows that image, so covering and uncovering the window
 // runs no drawing code. Coordinates, for drawing and pointer events alike, are pixels of the
-// drawing area inside the frame.
+// drawing area inside the frame, a child widget named "DrawingArea" that takes the pointer
+// events.
 class MapSurface final : public QFrame {
   Q_OBJECT
 

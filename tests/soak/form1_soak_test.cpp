@@ -7,9 +7,9 @@
 #include "tests/soak/form1_invariants.h"
 #include "tests/soak/random_user.h"
 #include "tests/support/seeded_source.h"
+#include "tests/ui/form_fixture.h"
 #include "ui/artwork.h"
 #include "ui/form1.h"
-#include "ui/map_surface.h"
 
 // The real window fed a long stream of random user events from one seed, checked after each.
 // KELVARO_SOAK_SEED replaces the seed, to replay a reported failure.
@@ -73,13 +73,10 @@ void Form1Soak::RandomEventsKeepTheWindowConsistent() {
   // Shown, so every drawing also reaches the screen through the surface's paint code.
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
-  const auto* map = window.findChild<MapSurface*>(QStringLiteral("Picture1"));
   const auto* timer = window.findChild<QTimer*>(QStringLiteral("Timer1"));
-  QVERIFY(map && timer);
-  const auto areas = map->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-  QCOMPARE(areas.size(), 1);
+  QVERIFY(timer);
 
-  RandomUser user(window, areas.front(), seed);
+  RandomUser user(window, DrawingArea(window), seed);
   std::deque<UserAction> recent;
   Reached reached;
   for (int index = 1; index <= EventCount; ++index) {

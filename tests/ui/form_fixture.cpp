@@ -65,9 +65,10 @@ const QImage& MapImage(const Form1& form) {
 }
 
 QWidget* DrawingArea(const Form1& form) {
-  const auto children =
-      Control<MapSurface>(form, "Picture1")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-  return children.size() == 1 ? children.front() : nullptr;
+  auto* area = Control<MapSurface>(form, "Picture1")
+                   ->findChild<QWidget*>(QStringLiteral("DrawingArea"), Qt::FindDirectChildrenOnly);
+  if (!area) qFatal("Picture1 has no child named DrawingArea");
+  return area;
 }
 
 QPoint CellCentre(int column, int row) {

@@ -52,7 +52,8 @@ Type* Control(const Form1& form, const char* name) {
 // The backing image of the map surface Picture1.
 const QImage& MapImage(const Form1& form);
 
-// The single child of Picture1 that reports pointer events and shows the backing image.
+// Picture1's drawing area, the child named DrawingArea that takes the pointer events and shows
+// the backing image. Never null, like Control.
 QWidget* DrawingArea(const Form1& form);
 
 // Pointer position in the middle of a cell.

@@ -1,3 +1,4 @@
+#include <QCursor>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -55,6 +56,51 @@ class FormTest final : public QObject {
     QVERIFY(area);
     QCOMPARE(area->geometry(), QRect(2, 2, 319, 319));
     QCOMPARE(MapImage(fixture.Window).size(), QSize(319, 319));
+  }
+
+  // The frame around the drawing area is not the map: a pointer resting on it reads out no cell,
+  // and a press on it starts a drag that the map never hears, even over a reachable cell and
+  // with a second button pressed there.
+  void frameIsNotTheMap_data() {
+    QTest::addColumn<QPoint>("onFrame");  // in Picture1's own coordinates
+    QTest::newRow("left edge, where -2 would read as column 0") << QPoint(0, 100);
+    QTest::newRow("right edge, where 319 would read as column 9") << QPoint(321, 100);
+    QTest::newRow("bottom edge") << QPoint(100, 322);
+    QTest::newRow("top left corner") << QPoint(1, 1);
+  }
+
+  void frameIsNotTheMap() {
+    QFETCH(QPoint, onFrame);
+    FormFixture fixture;
+    Form1& form = fixture.Window;
+    LoadMap(form, {"..........", "..........", "..........", "..........", "....U.....",
+                   "..........", "..........", "..........", "..........", ".........."});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QByteArray state = StateBytes(form.State);
+    auto* map = Control<MapSurface>(form, "Picture1");
+    const QPoint reachable = DrawingArea(form)->mapTo(map, CellCentre(5, 4));
+
+    // The pointer first leaves the window, so that coming back onto the frame is a move.
+    QCursor::setPos(form.geometry().bottomRight() + QPoint(50, 50));
+    QCoreApplication::processEvents();
+    QCursor::setPos(map->mapToGlobal(onFrame));
+    QCoreApplication::processEvents();
+    QCOMPARE(Control<QLabel>(form, "Label1")->text(), QStringLiteral("Label1"));
+    QTest::mousePress(map, Qt::LeftButton, {}, onFrame);
+    QTest::mouseMove(map, reachable);
+    QTest::mousePress(map, Qt::RightButton, {}, reachable);
+    QTest::mouseRelease(map, Qt::RightButton, {}, reachable);
+    QTest::mouseRelease(map, Qt::LeftButton, {}, reachable);
+
+    QCOMPARE(Control<QLabel>(form, "Label1")->text(), QStringLiteral("Label1"));
+    QCOMPARE(Control<QLabel>(form, "Label2")->text(), QStringLiteral("Label1"));
+    QVERIFY(!Control<QTimer>(form, "Timer1")->isActive());
+    QCOMPARE(StateBytes(form.State), state);
+    // The same pointer resting on the area itself does reach the map.
+    QCursor::setPos(map->mapToGlobal(reachable));
+    QCoreApplication::processEvents();
+    QCOMPARE(Control<QLabel>(form, "Label1")->text(), QStringLiteral("横－5 縦－4"));
   }
 
   void windowIsFixedWithoutMinimiseOrMaximise() {
