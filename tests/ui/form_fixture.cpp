@@ -1,6 +1,7 @@
 #include "tests/ui/form_fixture.h"
 
 #include <QImage>
+#include <QImageReader>
 #include <array>
 #include <cmath>
 #include <stdexcept>
@@ -29,6 +30,19 @@ const Artwork& TestArtwork() {
     return *loaded;
   }();
   return artwork;
+}
+
+const QImage& IconFace() {
+  static const QImage face = [] {
+    QImageReader reader(ArtworkFiles().UnitMarker);
+    do {
+      const QImage image = reader.read();
+      if (image.size() == QSize(TileSize, TileSize))
+        return image.convertToFormat(QImage::Format_ARGB32);
+    } while (reader.jumpToNextImage());
+    qFatal("the unit marker's icon has no 32 x 32 image: %s", qPrintable(reader.errorString()));
+  }();
+  return face;
 }
 
 MapState StateFromRows(const QStringList& rows) {
@@ -95,13 +109,9 @@ QRgb Rgb(QRgb pixel) {
   return qRgb(qRed(pixel), qGreen(pixel), qBlue(pixel));
 }
 
-// The pictures the window holds, which its drawing takes its sources from.
+// The tile sheet the window holds, which its drawing takes the tiles from.
 const QImage& TileSheet(const Form1& form) {
   return Control<PictureHolder>(form, "Picture2")->Picture();
-}
-
-const QImage& Marker(const Form1& form) {
-  return Control<PictureHolder>(form, "Picture3")->Picture();
 }
 
 QRgb TilePixel(const Form1& form, int column, int row, int x, int y) {
@@ -151,13 +161,13 @@ QString Hex(QRgb colour) {
 
 // Alpha of the marker pixel over map pixel (x, y) when the marker stands on (column, row);
 // 0 elsewhere.
-int MarkerAlpha(const Form1& form, int column, int row, int x, int y) {
+int MarkerAlpha(int column, int row, int x, int y) {
   if (x / TileSize != column || y / TileSize != row) return 0;
-  return qAlpha(Marker(form).pixel(x % TileSize, y % TileSize));
+  return qAlpha(IconFace().pixel(x % TileSize, y % TileSize));
 }
 
-QRgb MarkerPixel(const Form1& form, int x, int y) {
-  return Rgb(Marker(form).pixel(x % TileSize, y % TileSize));
+QRgb MarkerPixel(int x, int y) {
+  return Rgb(IconFace().pixel(x % TileSize, y % TileSize));
 }
 
 }  // namespace
@@ -169,9 +179,9 @@ QString CheckMapPicture(const Form1& form) {
       const int column = x / TileSize;
       const int row = y / TileSize;
       const QRgb actual = Rgb(image.pixel(x, y));
-      const int alpha = MarkerAlpha(form, form.State.UnitX, form.State.UnitY, x, y);
+      const int alpha = MarkerAlpha(form.State.UnitX, form.State.UnitY, x, y);
       if (alpha == 255) {
-        if (actual != MarkerPixel(form, x, y))
+        if (actual != MarkerPixel(x, y))
           return Mismatch(x, y, actual, QStringLiteral("the marker"));
         continue;
       }
@@ -214,11 +224,10 @@ QString CheckMarker(const Form1& form, int column, int row) {
   int opaque = 0;
   for (int y = row * TileSize; y < (row + 1) * TileSize && y < image.height(); ++y) {
     for (int x = column * TileSize; x < (column + 1) * TileSize && x < image.width(); ++x) {
-      if (MarkerAlpha(form, column, row, x, y) != 255) continue;
+      if (MarkerAlpha(column, row, x, y) != 255) continue;
       ++opaque;
       const QRgb actual = Rgb(image.pixel(x, y));
-      if (actual != MarkerPixel(form, x, y))
-        return Mismatch(x, y, actual, QStringLiteral("the marker"));
+      if (actual != MarkerPixel(x, y)) return Mismatch(x, y, actual, QStringLiteral("the marker"));
     }
   }
   if (opaque == 0) return QStringLiteral("the marker has no opaque pixel");

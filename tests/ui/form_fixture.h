@@ -15,7 +15,8 @@
 #include "ui/form1.h"
 
 // Shared pieces of the window tests: a window built on a fixed random sequence, maps written as
-// ASCII lines, and checks of the map surface's pixels against the artwork actually loaded.
+// ASCII lines, and checks of the map surface's pixels against the tile sheet the window holds and
+// the marker's icon.
 
 // Numbers spread evenly over [0, 1), so every terrain kind turns up and successive maps differ.
 std::vector<float> SpreadSequence();
@@ -23,6 +24,10 @@ std::vector<float> SpreadSequence();
 // The artwork from the program's resources. Stops the test program with the loader's message if
 // it cannot be decoded.
 const Artwork& TestArtwork();
+
+// The 32 x 32 face of the unit marker's icon, read straight from the resource file rather than
+// through the program's loader, so that the window's marker can be held against it.
+const QImage& IconFace();
 
 // A window on its own fixed source. Constructing it runs Form1_Load, as the program does.
 struct FormFixture {
@@ -69,14 +74,14 @@ inline constexpr QRgb TrailColour = qRgb(255, 255, 0);
 // squares around it, and inside a diagonal cross hatch in RGB (128, 128, 255) over the tile.
 
 // The whole map as ShowMoveRange leaves it: every cell's tile, a red box on each reachable cell
-// and on no other, the marker over the unit's cell with its transparent pixels showing what lies
-// beneath.
+// and on no other, the icon's face over the unit's cell with its transparent pixels showing what
+// lies beneath.
 QString CheckMapPicture(const Form1& form);
 
 // Cell (column, row) shows its tile under a box outlined in colour, and no marker.
 QString CheckCellBox(const Form1& form, int column, int row, QRgb colour);
 
-// Every opaque pixel of the marker is drawn on cell (column, row).
+// Every opaque pixel of the icon's face is drawn on cell (column, row).
 QString CheckMarker(const Form1& form, int column, int row);
 
 // How many cells show the hatch of a box inside, read from the picture alone.

@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -281,6 +282,44 @@ class MoveTest final : public QObject {
     QVERIFY(Control<QPushButton>(form, "Command1")->isEnabled());
     const QString wrong = CheckMapPicture(form);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+  }
+
+  // Every press starts Timer1 as it was built, a precise repeating timer of 200 ms, so the unit
+  // walks a cell every 200 ms: no real tick comes sooner than 200 ms after the press, and a
+  // one-step move is committed no sooner than 400 ms after it.
+  void everyMoveIsPacedAt200Milliseconds() {
+    QElapsedTimer clock;
+    QList<qint64> ticks;  // nanoseconds from the press to each tick's end
+    FormFixture fixture;
+    Form1& form = fixture.Window;
+    LoadMap(form, MoveMap);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QTimer* timer = Control<QTimer>(form, "Timer1");
+    // Connected after the window's own handler, so each stamp follows the tick it belongs to.
+    connect(timer, &QTimer::timeout, timer, [&] { ticks.append(clock.nsecsElapsed()); });
+    constexpr qint64 Millisecond = 1000 * 1000;
+
+    // The second move starts where the first ended, one cell down.
+    for (const QPoint destination : {QPoint(5, 4), QPoint(5, 5)}) {
+      ticks.clear();
+      clock.start();
+      QTest::mouseClick(DrawingArea(form), Qt::LeftButton, {},
+                        CellCentre(destination.x(), destination.y()));
+      QVERIFY(timer->isActive());
+      QCOMPARE(timer->interval(), 200);
+      QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+      QVERIFY(!timer->isSingleShot());
+
+      QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 20000);
+      QCOMPARE(QPoint(form.State.UnitX, form.State.UnitY), destination);
+      QCOMPARE(ticks.size(), 2);
+      // A millisecond's grace for clocks read at whole milliseconds.
+      QVERIFY2(ticks[0] >= 199 * Millisecond,
+               qPrintable(QStringLiteral("first tick %1 ns after the press").arg(ticks[0])));
+      QVERIFY2(ticks[1] >= 399 * Millisecond,
+               qPrintable(QStringLiteral("committed %1 ns after the press").arg(ticks[1])));
+    }
   }
 
   void closingDuringAMoveEndsIt() {
