@@ -7,9 +7,7 @@
 #include "tests/soak/form1_invariants.h"
 #include "tests/soak/random_user.h"
 #include "tests/support/seeded_source.h"
-#include "ui/artwork.h"
-#include "ui/form1.h"
-#include "ui/map_surface.h"
+#include "tests/ui/form_fixture.h"
 
 // The real window fed a long stream of random user events from one seed, checked after each.
 // KELVARO_SOAK_SEED replaces the seed, to replay a reported failure.
@@ -65,21 +63,16 @@ void Form1Soak::RandomEventsKeepTheWindowConsistent() {
     QVERIFY2(valid, "KELVARO_SOAK_SEED is not an unsigned 32-bit number");
   }
 
-  QString error;
-  const auto artwork = LoadArtwork(error);
-  QVERIFY2(artwork, qPrintable(error));
-  SeededSource random(seed);
-  Form1 window(random, *artwork);
+  WindowOn<SeededSource> fixture(seed);
+  Form1& window = fixture.Window;
   // Shown, so every drawing also reaches the screen through the surface's paint code.
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
-  const auto* map = window.findChild<MapSurface*>(QStringLiteral("Picture1"));
-  const auto* timer = window.findChild<QTimer*>(QStringLiteral("Timer1"));
-  QVERIFY(map && timer);
-  const auto areas = map->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-  QCOMPARE(areas.size(), 1);
+  const auto* timer = Control<QTimer>(window, "Timer1");
+  QWidget* area = DrawingArea(window);
+  QVERIFY(area);
 
-  RandomUser user(window, areas.front(), seed);
+  RandomUser user(window, area, seed);
   std::deque<UserAction> recent;
   Reached reached;
   for (int index = 1; index <= EventCount; ++index) {

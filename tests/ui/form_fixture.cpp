@@ -2,14 +2,14 @@
 
 #include <QImage>
 #include <QImageReader>
-#include <array>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <cmath>
-#include <stdexcept>
-#include <string_view>
+#include <limits>
 #include <type_traits>
 
 #include "map/terrain.h"
-#include "tests/support/ascii_map.h"
 #include "ui/map_surface.h"
 #include "ui/picture_holder.h"
 
@@ -45,24 +45,7 @@ const QImage& IconFace() {
   return face;
 }
 
-MapState StateFromRows(const QStringList& rows) {
-  if (rows.size() != GridSize) qFatal("a map needs %d lines", GridSize);
-  std::array<QByteArray, GridSize> latin;
-  AsciiMap lines;
-  for (std::size_t row = 0; row < lines.size(); ++row) {
-    latin[row] = rows[static_cast<qsizetype>(row)].toLatin1();
-    lines[row] =
-        std::string_view(latin[row].constData(), static_cast<std::size_t>(latin[row].size()));
-  }
-  try {
-    return MapFromAscii(lines);
-  } catch (const std::invalid_argument& fault) {
-    qFatal("%s", fault.what());
-  }
-}
-
-void LoadMap(Form1& form, const QStringList& rows) {
-  const MapState map = StateFromRows(rows);
+void LoadMap(Form1& form, const MapState& map) {
   for (int column = 0; column < GridSize; ++column) {
     for (int row = 0; row < GridSize; ++row) {
       form.State.Cell(column, row).Terrain = map.Cell(column, row).Terrain;
@@ -84,6 +67,10 @@ QWidget* DrawingArea(const Form1& form) {
   return children.size() == 1 ? children.front() : nullptr;
 }
 
+void HoldTimer(const Form1& form) {
+  Control<QTimer>(form, "Timer1")->setInterval(std::numeric_limits<int>::max());
+}
+
 QPoint CellCentre(int column, int row) {
   return {column * TileSize + TileSize / 2, row * TileSize + TileSize / 2};
 }
@@ -93,6 +80,15 @@ QByteArray StateBytes(const MapState& state) {
                 "no padding, so equal bytes mean equal states");
   return QByteArray(reinterpret_cast<const char*>(&state), sizeof state);
 }
+
+WindowSnapshot::WindowSnapshot(const Form1& form)
+    : State(StateBytes(form.State)),
+      Picture(MapImage(form).copy()),
+      CellText(Control<QLabel>(form, "Label1")->text()),
+      CostText(Control<QLabel>(form, "Label2")->text()),
+      PointsText(Control<QLabel>(form, "Label3")->text()),
+      ButtonEnabled(Control<QPushButton>(form, "Command1")->isEnabled()),
+      TimerActive(Control<QTimer>(form, "Timer1")->isActive()) {}
 
 namespace {
 
