@@ -35,6 +35,7 @@ const QImage& IconFace();
 // program does, so it opens on the source's first map.
 template <typename Source>
 struct WindowOn {
+  WindowOn() = default;
   // The source is made from one value: a seed, or the numbers it hands out.
   template <typename Origin>
   explicit WindowOn(Origin origin) : Random(std::move(origin)) {}

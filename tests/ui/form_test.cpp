@@ -170,11 +170,9 @@ class FormTest final : public QObject {
   }
 
   void twoStartsGiveDifferentMaps() {
-    ClockSeededSource firstClock;
-    const Form1 first(firstClock, TestArtwork());
-    ClockSeededSource secondClock;
-    const Form1 second(secondClock, TestArtwork());
-    QVERIFY(StateBytes(first.State) != StateBytes(second.State));
+    const WindowOn<ClockSeededSource> first;
+    const WindowOn<ClockSeededSource> second;
+    QVERIFY(StateBytes(first.Window.State) != StateBytes(second.Window.State));
   }
 
   // Command1 draws a map when a click completes, as push buttons act: a press held down draws
