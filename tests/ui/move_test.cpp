@@ -287,7 +287,7 @@ class MoveTest final : public QObject {
       QCOMPARE(timer->timerType(), Qt::PreciseTimer);
       QVERIFY(!timer->isSingleShot());
 
-      QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 20000);
+      QVERIFY(QTest::qWaitFor([timer] { return !timer->isActive(); }, 20000));
       QCOMPARE(QPoint(form.State.UnitX, form.State.UnitY), destination);
       QCOMPARE(ticks.size(), 2);
       // A millisecond's grace for clocks read at whole milliseconds.
