@@ -21,7 +21,7 @@
 
 #include "map/map_state.h"
 #include "map/random_source.h"
-#include "map/terrain.h"
+#include "tests/support/ascii_map.h"
 #include "ui/artwork.h"
 #include "ui/form1.h"
 
@@ -54,21 +54,10 @@ struct MoveTiming {
   double PressToCommit = 0;
 };
 
-// All Grass with the unit at the top-left corner: the cell k columns to the right is k steps away.
-MapState OpenField() {
-  MapState state;
-  for (auto& column : state.Map) {
-    for (MapCell& cell : column) {
-      cell.Terrain = Grass;
-      cell.Cost = TerrainCost(Grass);
-    }
-  }
-  return state;
-}
-
 MoveTiming TimeMove(Form1& window, int steps) {
   auto* timer = window.findChild<QTimer*>(QStringLiteral("Timer1"));
-  window.State = OpenField();
+  // The unit at the top-left corner: the cell k columns to its right is k steps away.
+  window.State = OpenGrass(0, 0);
   window.ShowMoveRange();
 
   QElapsedTimer clock;

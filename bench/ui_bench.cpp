@@ -17,6 +17,7 @@
 #include "map/generate_terrain.h"
 #include "map/move_range.h"
 #include "map/terrain.h"
+#include "tests/support/ascii_map.h"
 #include "tests/support/seeded_source.h"
 #include "ui/artwork.h"
 #include "ui/form1.h"
@@ -92,15 +93,7 @@ BENCHMARK(BM_ShowMoveRange);
 void BM_ShowMoveRangeMostBoxes(benchmark::State& state) {
   Form1& window = *Shared->Window;
   const QImage& picture = window.findChild<MapSurface*>(QStringLiteral("Picture1"))->Image();
-  MapState open{};
-  for (auto& column : open.Map) {
-    for (MapCell& cell : column) {
-      cell.Terrain = Grass;
-      cell.Cost = TerrainCost(Grass);
-    }
-  }
-  open.UnitX = 4;
-  open.UnitY = 4;
+  const MapState open = OpenGrass(4, 4);
   state.counters["boxes"] = AverageBoxes({open});
   for ([[maybe_unused]] auto _ : state) {
     window.State = open;

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "map/terrain.h"
 #include "tests/map/row_name.h"
 #include "tests/support/ascii_map.h"
 #include "tests/support/map_cell_output.h"
@@ -25,19 +24,6 @@ int ReachableCount(const MapState& state) {
   std::ptrdiff_t count = 0;
   for (const auto& column : state.Map) count += std::ranges::count_if(column, IsReachable);
   return static_cast<int>(count);
-}
-
-MapState OpenGrass(int unitX, int unitY) {
-  MapState state;
-  for (auto& column : state.Map) {
-    for (MapCell& cell : column) {
-      cell.Terrain = Grass;
-      cell.Cost = TerrainCost(Grass);
-    }
-  }
-  state.UnitX = static_cast<std::int16_t>(unitX);
-  state.UnitY = static_cast<std::int16_t>(unitY);
-  return state;
 }
 
 struct OpenGrassCase {

@@ -8,8 +8,6 @@
 #include "tests/soak/random_user.h"
 #include "tests/support/seeded_source.h"
 #include "tests/ui/form_fixture.h"
-#include "ui/artwork.h"
-#include "ui/form1.h"
 
 // The real window fed a long stream of random user events from one seed, checked after each.
 // KELVARO_SOAK_SEED replaces the seed, to replay a reported failure.
@@ -65,16 +63,12 @@ void Form1Soak::RandomEventsKeepTheWindowConsistent() {
     QVERIFY2(valid, "KELVARO_SOAK_SEED is not an unsigned 32-bit number");
   }
 
-  QString error;
-  const auto artwork = LoadArtwork(error);
-  QVERIFY2(artwork, qPrintable(error));
-  SeededSource random(seed);
-  Form1 window(random, *artwork);
+  WindowOn<SeededSource> fixture(seed);
+  Form1& window = fixture.Window;
   // Shown, so every drawing also reaches the screen through the surface's paint code.
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
-  const auto* timer = window.findChild<QTimer*>(QStringLiteral("Timer1"));
-  QVERIFY(timer);
+  const auto* timer = Control<QTimer>(window, "Timer1");
 
   RandomUser user(window, DrawingArea(window), seed);
   std::deque<UserAction> recent;

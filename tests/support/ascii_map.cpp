@@ -1,6 +1,7 @@
 #include "tests/support/ascii_map.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <stdexcept>
 
@@ -65,6 +66,15 @@ MapState MapFromAscii(const AsciiMap& lines) {
     throw std::invalid_argument("map has " + std::to_string(units) + " units instead of one");
   }
   return state;
+}
+
+MapState OpenGrass(int column, int row) {
+  std::array<std::string, GridSize> rows;
+  rows.fill(std::string(GridSize, '.'));
+  rows.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column)) = 'U';
+  AsciiMap lines;
+  std::ranges::copy(rows, lines.begin());
+  return MapFromAscii(lines);
 }
 
 std::string AsciiFromMap(const MapState& state) {

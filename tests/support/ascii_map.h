@@ -16,5 +16,9 @@ using AsciiMap = std::array<std::string_view, GridSize>;
 // without exactly one unit.
 MapState MapFromAscii(const AsciiMap& lines);
 
+// All Grass with the unit on (column, row), in that notation: the map of the widest range.
+// Throws std::out_of_range for a cell off the grid.
+MapState OpenGrass(int column, int row);
+
 // The terrain and unit of a state in the same notation, one line per row, for failure messages.
 std::string AsciiFromMap(const MapState& state);

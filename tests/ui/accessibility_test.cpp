@@ -5,9 +5,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "tests/support/fixed_sequence_source.h"
-#include "ui/artwork.h"
-#include "ui/form1.h"
+#include "tests/ui/form_fixture.h"
 
 namespace {
 
@@ -40,25 +38,23 @@ class AccessibilityTest final : public QObject {
  private:
   QAccessibleInterface* InterfaceOf(const QString& objectName) const;
 
-  // Every draw is 0: an all-grass map with the unit in the top-left cell, so a press on the cell
-  // to its right starts a one-step move.
-  FixedSequenceSource Random{{0.0f}};
-  Artwork Pictures;
-  std::unique_ptr<Form1> Window;
+  std::unique_ptr<FormFixture> Fixture;
+  Form1* Window = nullptr;
 };
 
 void AccessibilityTest::init() {
-  QString error;
-  const auto artwork = LoadArtwork(error);
-  QVERIFY2(artwork, qPrintable(error));
-  Pictures = *artwork;
-  Window = std::make_unique<Form1>(Random, Pictures);
+  Fixture = std::make_unique<FormFixture>();
+  Window = &Fixture->Window;
+  // All grass with the unit in the top-left cell, so a press on the cell to its right starts a
+  // one-step move.
+  LoadMap(*Window, OpenGrass(0, 0));
   Window->show();
-  QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
+  QVERIFY(QTest::qWaitForWindowExposed(Window));
 }
 
 void AccessibilityTest::cleanup() {
-  Window.reset();
+  Window = nullptr;
+  Fixture.reset();
 }
 
 QAccessibleInterface* AccessibilityTest::InterfaceOf(const QString& objectName) const {
@@ -68,7 +64,7 @@ QAccessibleInterface* AccessibilityTest::InterfaceOf(const QString& objectName) 
 
 void AccessibilityTest::windowIsAWindow() {
   // A plain top-level widget is a client area, which a screen reader does not announce.
-  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Window.get());
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Window);
   QVERIFY(window);
   QCOMPARE(window->role(), QAccessible::Window);
   QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Kelvaro"));
@@ -112,7 +108,7 @@ void AccessibilityTest::mapIsOneStop() {
   QCOMPARE(map->childCount(), 0);
   QCOMPARE(map->childAt(map->rect().center().x(), map->rect().center().y()), nullptr);
 
-  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Window.get());
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Window);
   const QPoint mapCentre = map->rect().center();
   QAccessibleInterface* underPointer = window->childAt(mapCentre.x(), mapCentre.y());
   QVERIFY(underPointer);
@@ -120,7 +116,7 @@ void AccessibilityTest::mapIsOneStop() {
 }
 
 void AccessibilityTest::everyStopHasAName() {
-  QList<QAccessibleInterface*> pending{QAccessible::queryAccessibleInterface(Window.get())};
+  QList<QAccessibleInterface*> pending{QAccessible::queryAccessibleInterface(Window)};
   while (!pending.isEmpty()) {
     QAccessibleInterface* node = pending.takeFirst();
     QVERIFY2(!node->text(QAccessible::Name).isEmpty(),

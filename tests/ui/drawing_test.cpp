@@ -12,49 +12,39 @@ class DrawingTest final : public QObject {
 
  private slots:
   void mapPicture_data() {
-    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<MapState>("map");
     QTest::addColumn<int>("boxes");
 
-    const QString grass = QStringLiteral("..........");
-    QStringList middle(GridSize, grass);
-    middle[4] = QStringLiteral("....U.....");
-    QTest::newRow("all grass, unit in the middle: every cell 1 to 7 steps away") << middle << 86;
-
-    QStringList onWater = middle;
-    onWater[4] = QStringLiteral("....@.....");
-    QTest::newRow("unit standing on water: the ground under it plays no part") << onWater << 86;
-
-    QStringList topLeft(GridSize, grass);
-    topLeft[0] = QStringLiteral("U.........");
-    QTest::newRow("unit in the top-left corner") << topLeft << 35;
-
-    QStringList bottomRight(GridSize, grass);
-    bottomRight[9] = QStringLiteral(".........U");
+    QTest::newRow("all grass, unit in the middle: every cell 1 to 7 steps away")
+        << OpenGrass(4, 4) << 86;
+    QTest::newRow("unit standing on water: the ground under it plays no part")
+        << MapFromAscii({"..........", "..........", "..........", "..........", "....@.....",
+                         "..........", "..........", "..........", "..........", ".........."})
+        << 86;
+    QTest::newRow("unit in the top-left corner") << OpenGrass(0, 0) << 35;
     QTest::newRow("unit in the bottom-right corner, where the map is cut at 319")
-        << bottomRight << 35;
-
-    QStringList walledIn(GridSize, grass);
-    walledIn[3] = QStringLiteral("....W.....");
-    walledIn[4] = QStringLiteral("...WUW....");
-    walledIn[5] = QStringLiteral("....W.....");
-    QTest::newRow("water on all four sides: no box at all") << walledIn << 0;
+        << OpenGrass(9, 9) << 35;
+    QTest::newRow("water on all four sides: no box at all")
+        << MapFromAscii({"..........", "..........", "..........", "....W.....", "...WUW....",
+                         "....W.....", "..........", "..........", "..........", ".........."})
+        << 0;
 
     QTest::newRow("pocket with every kind, water beyond")
-        << QStringList{"U.eWWWWWWW", "wW.WWWWWWW", "...WWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW",
-                       "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW"}
+        << MapFromAscii({"U.eWWWWWWW", "wW.WWWWWWW", "...WWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW",
+                         "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW"})
         << 7;
 
     QTest::newRow("earth needs four points left: the far side stays out of reach")
-        << QStringList{"WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWU..ee.WW",
-                       "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW"}
+        << MapFromAscii({"WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWU..ee.WW",
+                         "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW"})
         << 3;
   }
 
   void mapPicture() {
-    QFETCH(QStringList, rows);
+    QFETCH(MapState, map);
     QFETCH(int, boxes);
     FormFixture fixture;
-    LoadMap(fixture.Window, rows);
+    LoadMap(fixture.Window, map);
 
     const QString wrong = CheckMapPicture(fixture.Window);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
@@ -63,8 +53,9 @@ class DrawingTest final : public QObject {
 
   void redrawingUnchangedStateGivesTheSamePicture() {
     FormFixture fixture;
-    LoadMap(fixture.Window, {"U.eWWWWWWW", "wW.WWWWWWW", "...WWWWWWW", "WWWW......", "....w.....",
-                             ".e........", "......ww..", "..........", "........e.", "W........."});
+    LoadMap(fixture.Window,
+            MapFromAscii({"U.eWWWWWWW", "wW.WWWWWWW", "...WWWWWWW", "WWWW......", "....w.....",
+                          ".e........", "......ww..", "..........", "........e.", "W........."}));
     const QImage first = MapImage(fixture.Window).copy();
     fixture.Window.ShowMoveRange();
     QCOMPARE(MapImage(fixture.Window), first);
@@ -81,8 +72,7 @@ class DrawingTest final : public QObject {
     const MapSurface* surface = Control<MapSurface>(form, "Picture1");
     const QRect area(surface->mapTo(&form, surface->contentsRect().topLeft()), picture.size());
 
-    LoadMap(form, {"..........", "..........", "..........", "..........", "....U.....",
-                   "..........", "..........", "..........", "..........", ".........."});
+    LoadMap(form, OpenGrass(4, 4));
     QTRY_COMPARE(ShownPicture(form, area), picture);
 
     form.DrawTile(4, 4);

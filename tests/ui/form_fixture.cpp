@@ -1,14 +1,15 @@
 #include "tests/ui/form_fixture.h"
 
 #include <QImage>
-#include <array>
+#include <QImageReader>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <cmath>
-#include <stdexcept>
-#include <string_view>
+#include <limits>
 #include <type_traits>
 
 #include "map/terrain.h"
-#include "tests/support/ascii_map.h"
 #include "ui/map_surface.h"
 #include "ui/picture_holder.h"
 
@@ -31,24 +32,20 @@ const Artwork& TestArtwork() {
   return artwork;
 }
 
-MapState StateFromRows(const QStringList& rows) {
-  if (rows.size() != GridSize) qFatal("a map needs %d lines", GridSize);
-  std::array<QByteArray, GridSize> latin;
-  AsciiMap lines;
-  for (std::size_t row = 0; row < lines.size(); ++row) {
-    latin[row] = rows[static_cast<qsizetype>(row)].toLatin1();
-    lines[row] =
-        std::string_view(latin[row].constData(), static_cast<std::size_t>(latin[row].size()));
-  }
-  try {
-    return MapFromAscii(lines);
-  } catch (const std::invalid_argument& fault) {
-    qFatal("%s", fault.what());
-  }
+const QImage& IconFace() {
+  static const QImage face = [] {
+    QImageReader reader(ArtworkFiles().UnitMarker);
+    do {
+      const QImage image = reader.read();
+      if (image.size() == QSize(TileSize, TileSize))
+        return image.convertToFormat(QImage::Format_ARGB32);
+    } while (reader.jumpToNextImage());
+    qFatal("the unit marker's icon has no 32 x 32 image: %s", qPrintable(reader.errorString()));
+  }();
+  return face;
 }
 
-void LoadMap(Form1& form, const QStringList& rows) {
-  const MapState map = StateFromRows(rows);
+void LoadMap(Form1& form, const MapState& map) {
   for (int column = 0; column < GridSize; ++column) {
     for (int row = 0; row < GridSize; ++row) {
       form.State.Cell(column, row).Terrain = map.Cell(column, row).Terrain;
@@ -71,6 +68,10 @@ QWidget* DrawingArea(const Form1& form) {
   return area;
 }
 
+void HoldTimer(const Form1& form) {
+  Control<QTimer>(form, "Timer1")->setInterval(std::numeric_limits<int>::max());
+}
+
 QPoint CellCentre(int column, int row) {
   return {column * TileSize + TileSize / 2, row * TileSize + TileSize / 2};
 }
@@ -80,6 +81,15 @@ QByteArray StateBytes(const MapState& state) {
                 "no padding, so equal bytes mean equal states");
   return QByteArray(reinterpret_cast<const char*>(&state), sizeof state);
 }
+
+WindowSnapshot::WindowSnapshot(const Form1& form)
+    : State(StateBytes(form.State)),
+      Picture(MapImage(form).copy()),
+      CellText(Control<QLabel>(form, "Label1")->text()),
+      CostText(Control<QLabel>(form, "Label2")->text()),
+      PointsText(Control<QLabel>(form, "Label3")->text()),
+      ButtonEnabled(Control<QPushButton>(form, "Command1")->isEnabled()),
+      TimerActive(Control<QTimer>(form, "Timer1")->isActive()) {}
 
 namespace {
 
@@ -96,13 +106,9 @@ QRgb Rgb(QRgb pixel) {
   return qRgb(qRed(pixel), qGreen(pixel), qBlue(pixel));
 }
 
-// The pictures the window holds, which its drawing takes its sources from.
+// The tile sheet the window holds, which its drawing takes the tiles from.
 const QImage& TileSheet(const Form1& form) {
   return Control<PictureHolder>(form, "Picture2")->Picture();
-}
-
-const QImage& Marker(const Form1& form) {
-  return Control<PictureHolder>(form, "Picture3")->Picture();
 }
 
 QRgb TilePixel(const Form1& form, int column, int row, int x, int y) {
@@ -152,13 +158,13 @@ QString Hex(QRgb colour) {
 
 // Alpha of the marker pixel over map pixel (x, y) when the marker stands on (column, row);
 // 0 elsewhere.
-int MarkerAlpha(const Form1& form, int column, int row, int x, int y) {
+int MarkerAlpha(int column, int row, int x, int y) {
   if (x / TileSize != column || y / TileSize != row) return 0;
-  return qAlpha(Marker(form).pixel(x % TileSize, y % TileSize));
+  return qAlpha(IconFace().pixel(x % TileSize, y % TileSize));
 }
 
-QRgb MarkerPixel(const Form1& form, int x, int y) {
-  return Rgb(Marker(form).pixel(x % TileSize, y % TileSize));
+QRgb MarkerPixel(int x, int y) {
+  return Rgb(IconFace().pixel(x % TileSize, y % TileSize));
 }
 
 }  // namespace
@@ -170,9 +176,9 @@ QString CheckMapPicture(const Form1& form) {
       const int column = x / TileSize;
       const int row = y / TileSize;
       const QRgb actual = Rgb(image.pixel(x, y));
-      const int alpha = MarkerAlpha(form, form.State.UnitX, form.State.UnitY, x, y);
+      const int alpha = MarkerAlpha(form.State.UnitX, form.State.UnitY, x, y);
       if (alpha == 255) {
-        if (actual != MarkerPixel(form, x, y))
+        if (actual != MarkerPixel(x, y))
           return Mismatch(x, y, actual, QStringLiteral("the marker"));
         continue;
       }
@@ -215,11 +221,10 @@ QString CheckMarker(const Form1& form, int column, int row) {
   int opaque = 0;
   for (int y = row * TileSize; y < (row + 1) * TileSize && y < image.height(); ++y) {
     for (int x = column * TileSize; x < (column + 1) * TileSize && x < image.width(); ++x) {
-      if (MarkerAlpha(form, column, row, x, y) != 255) continue;
+      if (MarkerAlpha(column, row, x, y) != 255) continue;
       ++opaque;
       const QRgb actual = Rgb(image.pixel(x, y));
-      if (actual != MarkerPixel(form, x, y))
-        return Mismatch(x, y, actual, QStringLiteral("the marker"));
+      if (actual != MarkerPixel(x, y)) return Mismatch(x, y, actual, QStringLiteral("the marker"));
     }
   }
   if (opaque == 0) return QStringLiteral("the marker has no opaque pixel");

@@ -2,20 +2,23 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QMetaType>
 #include <QPoint>
 #include <QRgb>
 #include <QString>
-#include <QStringList>
 #include <QWidget>
+#include <utility>
 #include <vector>
 
 #include "map/map_state.h"
+#include "tests/support/ascii_map.h"
 #include "tests/support/fixed_sequence_source.h"
 #include "ui/artwork.h"
 #include "ui/form1.h"
 
-// Shared pieces of the window tests: a window built on a fixed random sequence, maps written as
-// ASCII lines, and checks of the map surface's pixels against the artwork actually loaded.
+// Shared pieces of the window tests: the window on a random source of the test's choosing, maps
+// written as ASCII lines, snapshots of what a handler may change, and checks of the map
+// surface's pixels against the tile sheet the window holds and the marker's icon.
 
 // Numbers spread evenly over [0, 1), so every terrain kind turns up and successive maps differ.
 std::vector<float> SpreadSequence();
@@ -24,21 +27,35 @@ std::vector<float> SpreadSequence();
 // it cannot be decoded.
 const Artwork& TestArtwork();
 
-// A window on its own fixed source. Constructing it runs Form1_Load, as the program does.
-struct FormFixture {
-  FixedSequenceSource Random{SpreadSequence()};
+// The 32 x 32 face of the unit marker's icon, read straight from the resource file rather than
+// through the program's loader, so that the window's marker can be held against it.
+const QImage& IconFace();
+
+// A window on a random source of the test's choosing. Constructing it runs Form1_Load, as the
+// program does, so it opens on the source's first map.
+template <typename Source>
+struct WindowOn {
+  WindowOn() = default;
+  // The source is made from one value: a seed, or the numbers it hands out.
+  template <typename Origin>
+  explicit WindowOn(Origin origin) : Random(std::move(origin)) {}
+
+  Source Random;
   Form1 Window{Random, TestArtwork()};
 };
 
-// The state a map written as ten lines of ten characters describes, in the notation of the
-// rules' tests (tests/support/ascii_map.h). Line y is row y, character x column x:
-//   . Grass   w Woods   e Earth   W Water   U the unit on Grass   @ the unit on Water
-// A map of another shape, with another letter or without exactly one unit stops the program.
-MapState StateFromRows(const QStringList& rows);
+// The window most tests take: on its own fixed source of SpreadSequence's numbers.
+struct FormFixture : WindowOn<FixedSequenceSource> {
+  FormFixture() : WindowOn(SpreadSequence()) {}
+};
 
-// Puts the terrain and unit of such a map into the window, keeping its route buffers, and draws
-// it with ShowMoveRange.
-void LoadMap(Form1& form, const QStringList& rows);
+// Maps are the rows of test tables.
+Q_DECLARE_METATYPE(MapState)
+
+// Puts the terrain and unit of a map into the window, keeping its route buffers, and draws it
+// with ShowMoveRange. Maps are written in ASCII (tests/support/ascii_map.h):
+//   LoadMap(form, MapFromAscii({"..........", ...}));
+void LoadMap(Form1& form, const MapState& map);
 
 // The window's control of that object name, found as Qt tests find widgets. Never null: a
 // missing control stops the test program with its name.
@@ -56,11 +73,29 @@ const QImage& MapImage(const Form1& form);
 // the backing image. Never null, like Control.
 QWidget* DrawingArea(const Form1& form);
 
+// For tests that drive the ticks by hand, calling Timer1_Timer: keeps the timer from firing on
+// its own, however slow the machine. A move still runs exactly while the timer is active.
+void HoldTimer(const Form1& form);
+
 // Pointer position in the middle of a cell.
 QPoint CellCentre(int column, int row);
 
 // The whole map state as bytes, for exact before-and-after comparisons.
 QByteArray StateBytes(const MapState& state);
+
+// Everything of the window a handler could change, for before-and-after comparisons.
+struct WindowSnapshot {
+  explicit WindowSnapshot(const Form1& form);
+  bool operator==(const WindowSnapshot&) const = default;
+
+  QByteArray State;
+  QImage Picture;
+  QString CellText;    // Label1
+  QString CostText;    // Label2
+  QString PointsText;  // Label3
+  bool ButtonEnabled;
+  bool TimerActive;
+};
 
 inline constexpr QRgb RangeColour = qRgb(255, 0, 0);
 inline constexpr QRgb TrailColour = qRgb(255, 255, 0);
@@ -70,14 +105,14 @@ inline constexpr QRgb TrailColour = qRgb(255, 255, 0);
 // squares around it, and inside a diagonal cross hatch in RGB (128, 128, 255) over the tile.
 
 // The whole map as ShowMoveRange leaves it: every cell's tile, a red box on each reachable cell
-// and on no other, the marker over the unit's cell with its transparent pixels showing what lies
-// beneath.
+// and on no other, the icon's face over the unit's cell with its transparent pixels showing what
+// lies beneath.
 QString CheckMapPicture(const Form1& form);
 
 // Cell (column, row) shows its tile under a box outlined in colour, and no marker.
 QString CheckCellBox(const Form1& form, int column, int row, QRgb colour);
 
-// Every opaque pixel of the marker is drawn on cell (column, row).
+// Every opaque pixel of the icon's face is drawn on cell (column, row).
 QString CheckMarker(const Form1& form, int column, int row);
 
 // How many cells show the hatch of a box inside, read from the picture alone.

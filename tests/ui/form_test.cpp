@@ -141,7 +141,30 @@ class FormTest final : public QObject {
     QVERIFY(!timer->isSingleShot());
     QCOMPARE(timer->timerType(), Qt::PreciseTimer);
     QCOMPARE(Control<PictureHolder>(form, "Picture2")->Picture(), TestArtwork().TileSheet);
-    QCOMPARE(Control<PictureHolder>(form, "Picture3")->Picture(), TestArtwork().UnitMarker);
+    QCOMPARE(
+        Control<PictureHolder>(form, "Picture3")->Picture().convertToFormat(QImage::Format_ARGB32),
+        IconFace());
+  }
+
+  // Picture3 shows the icon's large face itself, not the small one scaled up.
+  void markerPictureShowsTheIconsLargeFace() {
+    FormFixture fixture;
+    fixture.Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.Window));
+    auto* holder = Control<PictureHolder>(fixture.Window, "Picture3");
+    const QImage shown = holder->grab(holder->contentsRect()).toImage();
+    QCOMPARE(shown.size(), IconFace().size());
+    int opaque = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x) {
+        const QRgb face = IconFace().pixel(x, y);
+        if (qAlpha(face) != 255) continue;
+        ++opaque;
+        QVERIFY2((shown.pixel(x, y) & RGB_MASK) == (face & RGB_MASK),
+                 qPrintable(QStringLiteral("pixel (%1, %2)").arg(x).arg(y)));
+      }
+    }
+    QCOMPARE(opaque, 32 * 32 - 212);  // the whole disc, none of the corners
   }
 
   void japaneseFontIsRequestedAndRendered() {
@@ -193,11 +216,58 @@ class FormTest final : public QObject {
   }
 
   void twoStartsGiveDifferentMaps() {
-    ClockSeededSource firstClock;
-    const Form1 first(firstClock, TestArtwork());
-    ClockSeededSource secondClock;
-    const Form1 second(secondClock, TestArtwork());
-    QVERIFY(StateBytes(first.State) != StateBytes(second.State));
+    const WindowOn<ClockSeededSource> first;
+    const WindowOn<ClockSeededSource> second;
+    QVERIFY(StateBytes(first.Window.State) != StateBytes(second.Window.State));
+  }
+
+  // Command1 draws a map when a click completes, as push buttons act: a press held down draws
+  // nothing, however long, and one released off the button is cancelled.
+  void regenerateActsOnTheClickAlone_data() {
+    QTest::addColumn<int>("heldMilliseconds");
+    QTest::addColumn<bool>("releasedOnTheButton");
+    QTest::addColumn<int>("mapsDrawn");
+
+    // Held past an auto-repeating button's delay and a few of its intervals, long enough for
+    // such a button to click several times.
+    const QPushButton probe;
+    const int longHold = probe.autoRepeatDelay() + 4 * probe.autoRepeatInterval();
+    QTest::newRow("a click draws the next map") << 0 << true << 1;
+    QTest::newRow("held down, one map at the release") << longHold << true << 1;
+    QTest::newRow("released off the button, no map") << 0 << false << 0;
+    QTest::newRow("held down and released off it, no map") << longHold << false << 0;
+  }
+
+  void regenerateActsOnTheClickAlone() {
+    QFETCH(int, heldMilliseconds);
+    QFETCH(bool, releasedOnTheButton);
+    QFETCH(int, mapsDrawn);
+    FormFixture fixture;
+    Form1& form = fixture.Window;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* button = Control<QPushButton>(form, "Command1");
+    FixedSequenceSource twin(SpreadSequence());
+    MapState expected{};
+    GenerateTerrain(expected, twin);
+    ComputeMoveRange(expected);
+    const QByteArray before = StateBytes(form.State);
+    QCOMPARE(before, StateBytes(expected));
+
+    QTest::mousePress(button, Qt::LeftButton);
+    if (heldMilliseconds > 0) QTest::qWait(heldMilliseconds);
+    QVERIFY2(StateBytes(form.State) == before, "a map was drawn before the button was released");
+    const QPoint release = releasedOnTheButton ? button->rect().center()
+                                               : button->rect().bottomRight() + QPoint(20, 20);
+    QTest::mouseRelease(button, Qt::LeftButton, {}, release);
+
+    for (int map = 0; map < mapsDrawn; ++map) {
+      GenerateTerrain(expected, twin);
+      ComputeMoveRange(expected);
+    }
+    QCOMPARE(StateBytes(form.State), StateBytes(expected));
+    const QString wrong = CheckMapPicture(form);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
   }
 
   void startUpSeedsOnceAndRegenerateFollowsTheSequence() {

@@ -1,10 +1,10 @@
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 #include <cmath>
-#include <limits>
 #include <memory>
 
 #include "tests/ui/form_fixture.h"
@@ -12,51 +12,28 @@
 
 namespace {
 
-const QStringList AllGrass(GridSize, QStringLiteral(".........."));
-
-QStringList WithUnit(QStringList rows, int column, int row) {
-  rows[row][column] = QChar('U');
-  return rows;
-}
-
 // Water to the left of and above the unit at (4, 4), open grass elsewhere.
-const QStringList MoveMap{
-    "..........", "..........", "..........", "...WWW....", "...WU.....",
-    "...W......", "..........", "..........", "..........", "..........",
-};
+const MapState MoveMap = MapFromAscii({
+    "..........",
+    "..........",
+    "..........",
+    "...WWW....",
+    "...WU.....",
+    "...W......",
+    "..........",
+    "..........",
+    "..........",
+    "..........",
+});
 
 QString RemainingText(int points) {
   return QStringLiteral("残り移動力－%1").arg(points);
-}
-
-// Ticks are driven by hand; the timer must then not fire on its own, whatever the machine's
-// speed. The move still runs exactly while the timer is active.
-void HoldTimer(const Form1& form) {
-  Control<QTimer>(form, "Timer1")->setInterval(std::numeric_limits<int>::max());
 }
 
 void PressOn(Form1& form, int column, int row) {
   const QPoint centre = CellCentre(column, row);
   form.Picture1_MouseDown(static_cast<float>(centre.x()), static_cast<float>(centre.y()));
 }
-
-// Everything a press could change.
-struct WindowSnapshot {
-  explicit WindowSnapshot(const Form1& form)
-      : State(StateBytes(form.State)),
-        Picture(MapImage(form).copy()),
-        Captions{Control<QLabel>(form, "Label1")->text(), Control<QLabel>(form, "Label2")->text(),
-                 Control<QLabel>(form, "Label3")->text()},
-        ButtonEnabled(Control<QPushButton>(form, "Command1")->isEnabled()),
-        TimerActive(Control<QTimer>(form, "Timer1")->isActive()) {}
-  bool operator==(const WindowSnapshot&) const = default;
-
-  QByteArray State;
-  QImage Picture;
-  QStringList Captions;
-  bool ButtonEnabled;
-  bool TimerActive;
-};
 
 }  // namespace
 
@@ -66,30 +43,30 @@ class MoveTest final : public QObject {
 
  private slots:
   void tickByTick_data() {
-    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<MapState>("map");
     QTest::addColumn<QList<QPoint>>("walk");    // the unit's cell first, the destination last
     QTest::addColumn<QList<int>>("remaining");  // points left on each cell entered
 
     QTest::newRow("one step to the right")
-        << WithUnit(AllGrass, 4, 4) << QList<QPoint>{{4, 4}, {5, 4}} << QList<int>{6};
+        << OpenGrass(4, 4) << QList<QPoint>{{4, 4}, {5, 4}} << QList<int>{6};
     QTest::newRow("seven steps along a corridor, the last with nothing left")
-        << QStringList{"WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WU.......W",
-                       "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW"}
+        << MapFromAscii({"WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WU.......W",
+                         "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW"})
         << QList<QPoint>{{1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 4}, {6, 4}, {7, 4}, {8, 4}}
         << QList<int>{6, 5, 4, 3, 2, 1, 0};
     QTest::newRow("seven steps, left along the row and then up")
-        << WithUnit(AllGrass, 7, 7)
+        << OpenGrass(7, 7)
         << QList<QPoint>{{7, 7}, {6, 7}, {5, 7}, {4, 7}, {3, 7}, {3, 6}, {3, 5}, {3, 4}}
         << QList<int>{6, 5, 4, 3, 2, 1, 0};
     QTest::newRow("bent route over woods")
-        << QStringList{"WWWWWWWWWW", "WWWWWWWWWW", "WWU.wWWWWW", "WWWW.WWWWW", "WWWW.WWWWW",
-                       "WWWWwWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW"}
+        << MapFromAscii({"WWWWWWWWWW", "WWWWWWWWWW", "WWU.wWWWWW", "WWWW.WWWWW", "WWWW.WWWWW",
+                         "WWWWwWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW"})
         << QList<QPoint>{{2, 2}, {3, 2}, {4, 2}, {4, 3}, {4, 4}, {4, 5}}
         << QList<int>{6, 4, 3, 2, 0};
   }
 
   void tickByTick() {
-    QFETCH(QStringList, rows);
+    QFETCH(MapState, map);
     QFETCH(QList<QPoint>, walk);
     QFETCH(QList<int>, remaining);
     const auto steps = static_cast<int>(remaining.size());
@@ -97,7 +74,7 @@ class MoveTest final : public QObject {
     const QPoint destination = walk.back();
     FormFixture fixture;
     Form1& form = fixture.Window;
-    LoadMap(form, rows);
+    LoadMap(form, map);
     HoldTimer(form);
     const QTimer* timer = Control<QTimer>(form, "Timer1");
     const QPushButton* button = Control<QPushButton>(form, "Command1");
@@ -177,7 +154,9 @@ class MoveTest final : public QObject {
     QVERIFY(!Control<QPushButton>(form, "Command1")->isEnabled());
     const WindowSnapshot after(form);
     QCOMPARE(after.Picture, before.Picture);
-    QCOMPARE(after.Captions, before.Captions);
+    QCOMPARE(after.CellText, before.CellText);
+    QCOMPARE(after.CostText, before.CostText);
+    QCOMPARE(after.PointsText, before.PointsText);
   }
 
   void ignoredPresses_data() {
@@ -216,13 +195,11 @@ class MoveTest final : public QObject {
   void pressOffTheGridIsIgnored_data() {
     QTest::addColumn<float>("x");
     QTest::addColumn<float>("y");
-    constexpr float Infinity = std::numeric_limits<float>::infinity();
-    constexpr float Largest = std::numeric_limits<float>::max();
     QTest::newRow("320 is past the last cell") << 320.0f << 100.0f;
     QTest::newRow("-32 is a whole cell before the first") << 100.0f << -32.0f;
+    // Positions no pointer reports are the conversion's own table's to cover (pixel_cell_test);
+    // these few show that the handler converts through it and reads nothing off the grid.
     QTest::newRow("not a number") << std::nanf("") << 100.0f;
-    QTest::newRow("infinities") << Infinity << -Infinity;
-    QTest::newRow("largest floats") << Largest << -Largest;
     QTest::newRow("beyond the int range") << 3.0e9f << -3.0e9f;
   }
 
@@ -281,6 +258,46 @@ class MoveTest final : public QObject {
     QVERIFY(Control<QPushButton>(form, "Command1")->isEnabled());
     const QString wrong = CheckMapPicture(form);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+  }
+
+  // Every press starts Timer1 as it was built, a precise repeating timer of 200 ms, so the unit
+  // walks a cell every 200 ms: no real tick comes sooner than 200 ms after the press, and a
+  // one-step move is committed no sooner than 400 ms after it.
+  void everyMoveIsPacedAt200Milliseconds() {
+    QElapsedTimer clock;
+    QList<qint64> ticks;  // nanoseconds from the press to each tick's end
+    FormFixture fixture;
+    Form1& form = fixture.Window;
+    LoadMap(form, MoveMap);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QTimer* timer = Control<QTimer>(form, "Timer1");
+    // Connected after the window's own handler, so each stamp follows the tick it belongs to.
+    connect(timer, &QTimer::timeout, timer, [&] { ticks.append(clock.nsecsElapsed()); });
+    constexpr qint64 Millisecond = 1000000;
+
+    // The second move starts where the first ended, one cell down.
+    for (const QPoint destination : {QPoint(5, 4), QPoint(5, 5)}) {
+      ticks.clear();
+      clock.start();
+      QTest::mouseClick(DrawingArea(form), Qt::LeftButton, {},
+                        CellCentre(destination.x(), destination.y()));
+      QVERIFY(timer->isActive());
+      QCOMPARE(timer->interval(), 200);
+      QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+      QVERIFY(!timer->isSingleShot());
+
+      QVERIFY(QTest::qWaitFor([timer] { return !timer->isActive(); }, 20000));
+      QCOMPARE(QPoint(form.State.UnitX, form.State.UnitY), destination);
+      QCOMPARE(ticks.size(), 2);
+      // A millisecond's grace for clocks read at whole milliseconds.
+      const qint64 firstTick = ticks.value(0);
+      const qint64 commit = ticks.value(1);
+      QVERIFY2(firstTick >= 199 * Millisecond,
+               qPrintable(QStringLiteral("first tick %1 ns after the press").arg(firstTick)));
+      QVERIFY2(commit >= 399 * Millisecond,
+               qPrintable(QStringLiteral("committed %1 ns after the press").arg(commit)));
+    }
   }
 
   void closingDuringAMoveEndsIt() {

@@ -1,5 +1,4 @@
 #include <QLabel>
-#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 #include <cmath>
@@ -12,7 +11,7 @@ namespace {
 
 // Costs differ between (column, row) and (row, column) wherever a case reads them, so a
 // swapped index shows in the cost label.
-const QStringList ReadoutMap{
+const MapState ReadoutMap = MapFromAscii({
     ".w........",  // (1, 0) Woods
     "e.ew......",  // (0, 1) Earth, (2, 1) Earth, (3, 1) Woods
     "..........",  //
@@ -23,7 +22,7 @@ const QStringList ReadoutMap{
     "..........",  //
     ".........e",  // (9, 8) Earth
     "........wW",  // (8, 9) Woods, (9, 9) Water
-};
+});
 
 // Where the labels stand before each case: cell (7, 6), which no case reads.
 constexpr QPointF Before{7 * 32 + 5, 6 * 32 + 5};
@@ -31,7 +30,6 @@ const QString CellBefore = QStringLiteral("横－7 縦－6");
 const QString CostBefore = QStringLiteral("必要移動力－1");
 
 constexpr float Infinity = std::numeric_limits<float>::infinity();
-constexpr float Largest = std::numeric_limits<float>::max();
 const float NotANumber = std::nanf("");
 
 struct ReadoutCase {
@@ -61,14 +59,11 @@ const ReadoutCase ReadoutCases[] = {
     {"dragged far left", -40, 40, nullptr, nullptr},
     {"dragged far below", 40, 400, nullptr, nullptr},
     {"dragged far above", 40, -40, nullptr, nullptr},
+    // Positions no pointer reports are the conversion's own table's to cover (pixel_cell_test);
+    // these few show that the handler converts through it and reads nothing off the grid.
     {"not a number", NotANumber, 40, nullptr, nullptr},
-    {"not a number in y", 40, NotANumber, nullptr, nullptr},
-    {"plus infinity", Infinity, Infinity, nullptr, nullptr},
-    {"minus infinity", -Infinity, 40, nullptr, nullptr},
-    {"largest float", Largest, 40, nullptr, nullptr},
-    {"lowest float", 40, -Largest, nullptr, nullptr},
+    {"minus infinity in y", 40, -Infinity, nullptr, nullptr},
     {"just past the int range", 2147483648.0f, 40, nullptr, nullptr},
-    {"just below the int range", 40, -2147483904.0f, nullptr, nullptr},
 };
 
 void AddReadoutRows(bool pointerOnly) {
@@ -95,22 +90,14 @@ void HoverTo(QWidget* area, QPoint position) {
   QCoreApplication::processEvents();
 }
 
-// What the readout must leave alone.
-struct Untouched {
-  explicit Untouched(const Form1& form)
-      : State(StateBytes(form.State)),
-        Picture(MapImage(form).copy()),
-        Points(Control<QLabel>(form, "Label3")->text()),
-        ButtonEnabled(Control<QPushButton>(form, "Command1")->isEnabled()),
-        TimerActive(Control<QTimer>(form, "Timer1")->isActive()) {}
-  bool operator==(const Untouched&) const = default;
-
-  QByteArray State;
-  QImage Picture;
-  QString Points;
-  bool ButtonEnabled;
-  bool TimerActive;
-};
+// What the window shows and keeps apart from the readout's own two labels, which must be left
+// alone.
+WindowSnapshot ApartFromReadout(const Form1& form) {
+  WindowSnapshot snapshot(form);
+  snapshot.CellText.clear();
+  snapshot.CostText.clear();
+  return snapshot;
+}
 
 }  // namespace
 
@@ -128,14 +115,14 @@ class ReadoutTest final : public QObject {
     FormFixture fixture;
     Form1& form = fixture.Window;
     LoadMap(form, ReadoutMap);
-    const Untouched before(form);
+    const WindowSnapshot before = ApartFromReadout(form);
     form.Picture1_MouseMove(static_cast<float>(Before.x()), static_cast<float>(Before.y()));
 
     form.Picture1_MouseMove(x, y);
 
     QCOMPARE(Control<QLabel>(form, "Label1")->text(), cell);
     QCOMPARE(Control<QLabel>(form, "Label2")->text(), cost);
-    QVERIFY(Untouched(form) == before);
+    QVERIFY(ApartFromReadout(form) == before);
   }
 
   void readoutThroughPointer_data() { AddReadoutRows(true); }
@@ -176,13 +163,12 @@ class ReadoutTest final : public QObject {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QWidget* area = DrawingArea(form);
-    // Ticks are driven by hand below; the timer must not fire on its own meanwhile.
-    Control<QTimer>(form, "Timer1")->setInterval(std::numeric_limits<int>::max());
+    HoldTimer(form);
     QTest::mousePress(area, Qt::LeftButton, {}, CellCentre(7, 5));
     QTest::mouseRelease(area, Qt::LeftButton, {}, CellCentre(7, 5));
     QVERIFY(Control<QTimer>(form, "Timer1")->isActive());
     form.Timer1_Timer();
-    const Untouched during(form);
+    const WindowSnapshot during = ApartFromReadout(form);
 
     HoverTo(area, QPoint(100, 37));
     QCOMPARE(Control<QLabel>(form, "Label1")->text(), QStringLiteral("横－3 縦－1"));
@@ -190,7 +176,7 @@ class ReadoutTest final : public QObject {
     HoverTo(area, QPoint(300, 300));
     QCOMPARE(Control<QLabel>(form, "Label1")->text(), QStringLiteral("横－9 縦－9"));
     QCOMPARE(Control<QLabel>(form, "Label2")->text(), QStringLiteral("必要移動力－8"));
-    QVERIFY(Untouched(form) == during);
+    QVERIFY(ApartFromReadout(form) == during);
   }
 };
 
