@@ -73,8 +73,7 @@ class FormTest final : public QObject {
     QFETCH(QPoint, onFrame);
     FormFixture fixture;
     Form1& form = fixture.Window;
-    LoadMap(form, {"..........", "..........", "..........", "..........", "....U.....",
-                   "..........", "..........", "..........", "..........", ".........."});
+    LoadMap(form, OpenGrass(4, 4));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QByteArray state = StateBytes(form.State);
