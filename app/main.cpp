@@ -5,6 +5,7 @@
 #include "app/platform_choice.h"
 #include "app/startup_guard.h"
 #include "map/random_source.h"
+#include "ui/accessible_roles.h"
 #include "ui/artwork.h"
 #include "ui/form1.h"
 #include "ui/japanese_font.h"
@@ -26,6 +27,7 @@ int main(int, char** argv) {
     return ExitStatus::BrokenArtwork;
   }
 
+  InstallAccessibleRoles();
   ClockSeededSource random;
   Form1 window(random, *artwork);
   if (!InstalledFontsShowJapaneseTexts(window.font()))

@@ -149,6 +149,16 @@ void BM_MouseMoveSameText(benchmark::State& state) {
 }
 BENCHMARK(BM_MouseMoveSameText);
 
+// Whether a run ended early, by an error or a skip: Google Benchmark 1.8 replaced the run's
+// error_occurred with skipped.
+template <typename Report>
+bool EndedEarly(const Report& run) {
+  if constexpr (requires { run.skipped; })
+    return static_cast<bool>(run.skipped);  // NotSkipped is 0
+  else
+    return run.error_occurred;
+}
+
 // The console report, followed by each operation's time as a multiple of the floor.
 class RatioReporter final : public benchmark::ConsoleReporter {
  public:
@@ -158,7 +168,7 @@ class RatioReporter final : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& reports) override {
     ConsoleReporter::ReportRuns(reports);
     for (const Run& run : reports) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
+      if (run.run_type != Run::RT_Iteration || EndedEarly(run) || run.iterations == 0) continue;
       Nanoseconds[run.benchmark_name()] =
           run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
     }

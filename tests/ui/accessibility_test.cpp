@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "tests/support/fixed_sequence_source.h"
+#include "ui/accessible_roles.h"
 #include "ui/artwork.h"
 #include "ui/form1.h"
 
@@ -25,6 +26,8 @@ class AccessibilityTest final : public QObject {
   Q_OBJECT
 
  private slots:
+  // As the program does, before any widget exists.
+  void initTestCase() { InstallAccessibleRoles(); }
   void init();
   void cleanup();
 
