@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "app/connection_watch.h"
 #include "app/exit_status.h"
 #include "app/platform_choice.h"
 #include "app/startup_guard.h"
@@ -19,6 +20,7 @@ int main(int, char** argv) {
   StartupGuard guard(ChoosePlatform());
   QApplication application(argumentCount, arguments);
   guard.Release();
+  ExitWithNoDisplayWhenWaylandBreaks();
 
   QString error;
   const auto artwork = LoadArtwork(error);
