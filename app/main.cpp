@@ -5,6 +5,7 @@
 #include "app/exit_status.h"
 #include "app/platform_choice.h"
 #include "app/startup_guard.h"
+#include "app/wayland_window.h"
 #include "map/random_source.h"
 #include "ui/accessible_roles.h"
 #include "ui/artwork.h"
@@ -38,5 +39,6 @@ int main(int, char** argv) {
         "install fonts-ipafont-gothic\n",
         stderr);
   window.show();
+  DeclineMaximisedOnWayland(window);
   return QApplication::exec();
 }
