@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,10 @@ double AverageBoxes(std::vector<MapState> maps) {
   std::ptrdiff_t boxes = 0;
   for (MapState& map : maps) {
     ComputeMoveRange(map);
-    for (const auto& column : map.Map) boxes += std::ranges::count_if(column, IsReachable);
+    boxes = std::accumulate(map.Map.begin(), map.Map.end(), boxes,
+                            [](std::ptrdiff_t sum, const auto& column) {
+                              return sum + std::ranges::count_if(column, IsReachable);
+                            });
   }
   return static_cast<double>(boxes) / static_cast<double>(maps.size());
 }

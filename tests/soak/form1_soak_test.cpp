@@ -67,7 +67,7 @@ void Form1Soak::RandomEventsKeepTheWindowConsistent() {
 
   QString error;
   const auto artwork = LoadArtwork(error);
-  QVERIFY2(artwork, qPrintable(error));
+  if (!artwork) QFAIL(qPrintable(error));
   SeededSource random(seed);
   Form1 window(random, *artwork);
   // Shown, so every drawing also reaches the screen through the surface's paint code.

@@ -53,7 +53,7 @@ class AccessibilityTest final : public QObject {
 void AccessibilityTest::init() {
   QString error;
   const auto artwork = LoadArtwork(error);
-  QVERIFY2(artwork, qPrintable(error));
+  if (!artwork) QFAIL(qPrintable(error));
   Pictures = *artwork;
   Window = std::make_unique<Form1>(Random, Pictures);
   Window->show();
