@@ -2,7 +2,8 @@
 
 // The program's exit statuses, as the README lists them.
 namespace ExitStatus {
-// Qt itself ends the program with 1 when the connection to the display breaks later.
+// No display could be opened, or the connection to it broke later: Qt's X11 plugin ends the
+// program with 1 itself, and ExitWithNoDisplayWhenWaylandBreaks makes the Wayland one do so.
 constexpr int NoDisplay = 1;
 constexpr int BrokenArtwork = 2;
 constexpr int NoPlatformPlugin = 3;

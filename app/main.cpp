@@ -1,10 +1,13 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "app/connection_watch.h"
 #include "app/exit_status.h"
 #include "app/platform_choice.h"
 #include "app/startup_guard.h"
+#include "app/wayland_window.h"
 #include "map/random_source.h"
+#include "ui/accessible_roles.h"
 #include "ui/artwork.h"
 #include "ui/form1.h"
 #include "ui/japanese_font.h"
@@ -18,6 +21,7 @@ int main(int, char** argv) {
   StartupGuard guard(ChoosePlatform());
   QApplication application(argumentCount, arguments);
   guard.Release();
+  ExitWithNoDisplayWhenWaylandBreaks();
 
   QString error;
   const auto artwork = LoadArtwork(error);
@@ -26,6 +30,7 @@ int main(int, char** argv) {
     return ExitStatus::BrokenArtwork;
   }
 
+  InstallAccessibleRoles();
   ClockSeededSource random;
   Form1 window(random, *artwork);
   if (!InstalledFontsShowJapaneseTexts(window.font()))
@@ -34,5 +39,6 @@ int main(int, char** argv) {
         "install fonts-ipafont-gothic\n",
         stderr);
   window.show();
+  DeclineMaximisedOnWayland(window);
   return QApplication::exec();
 }

@@ -78,6 +78,13 @@ void NoteFailure(Holding& holding, const QString& text) {
   holding.FailedPlugin = plugin;
 }
 
+// The Debian package that holds the platform plugin the program itself may ask for.
+const char* InstallHint(const QString& plugin) {
+  if (plugin == u"xcb") return "; install qt6-qpa-plugins";
+  if (plugin == u"wayland") return "; install qt6-wayland";
+  return "";
+}
+
 [[noreturn]] void GiveUp(const Holding& holding, const HeldMessage& fatal) {
   if (holding.FirstFailure == Cause::NoDisplay) {
     std::fputs("kelvaro: no display could be opened\n", stderr);
@@ -88,8 +95,8 @@ void NoteFailure(Holding& holding, const QString& text) {
     if (plugin.isEmpty()) {
       std::fputs("kelvaro: the Qt platform plugin could not be loaded\n", stderr);
     } else {
-      std::fprintf(stderr, "kelvaro: the Qt platform plugin \"%s\" could not be loaded\n",
-                   qPrintable(plugin));
+      std::fprintf(stderr, "kelvaro: the Qt platform plugin \"%s\" could not be loaded%s\n",
+                   qPrintable(plugin), InstallHint(plugin));
     }
   }
   for (const HeldMessage& message : holding.Held) PassOn(holding.PreviousHandler, message);
@@ -117,9 +124,11 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
   Active->Held.push_back(std::move(message));
 }
 
+// Once Qt has fallen back from X11 to Wayland, the X11 attempt is the only one that failed: what
+// the X11 plugin said, and whatever the plugin loader said, is about it. (From Qt 6.5 the loader
+// adds a line on xcb-cursor0 whenever the X11 plugin fails, whatever the cause.)
 bool AboutX11Attempt(const HeldMessage& message) {
-  return message.Category == "qt.qpa.xcb" ||
-         (message.Category == "qt.qpa.plugin" && PluginNamedIn(message.Text) == u"xcb");
+  return message.Category == "qt.qpa.plugin" || message.Category.startsWith("qt.qpa.xcb");
 }
 
 }  // namespace

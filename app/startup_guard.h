@@ -7,7 +7,8 @@
 // - "kelvaro: no display could be opened", exit status 1, when the platform plugin loaded but no
 //   display answered;
 // - "kelvaro: the Qt platform plugin "NAME" could not be loaded", exit status 3, when the plugin
-//   is missing or failed to load.
+//   is missing or failed to load, with "; install PACKAGE" after it for the X11 and Wayland
+//   plugins.
 // The cause is that of the first platform Qt tried, the one the user or the program meant. Qt's
 // own messages follow the line unchanged, its fatal one last. If the start-up goes on, Release
 // hands the held messages on, without those of a failed X11 attempt when the program's own

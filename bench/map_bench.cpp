@@ -80,7 +80,8 @@ void BenchBuildRoute(benchmark::State& state) {
   std::int64_t steps = 0;
   for ([[maybe_unused]] auto _ : state) {
     const Destination& destination = destinations[next++ % destinations.size()];
-    const auto route = BuildRoute(maps[destination.Map], destination.Column, destination.Row);
+    // Not const: Google Benchmark 1.8 deprecates DoNotOptimize of a const reference.
+    auto route = BuildRoute(maps[destination.Map], destination.Column, destination.Row);
     benchmark::DoNotOptimize(route);
     steps += route.value_or(0);
   }

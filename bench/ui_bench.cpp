@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,10 @@ double AverageBoxes(std::vector<MapState> maps) {
   std::ptrdiff_t boxes = 0;
   for (MapState& map : maps) {
     ComputeMoveRange(map);
-    for (const auto& column : map.Map) boxes += std::ranges::count_if(column, IsReachable);
+    boxes = std::accumulate(map.Map.begin(), map.Map.end(), boxes,
+                            [](std::ptrdiff_t sum, const auto& column) {
+                              return sum + std::ranges::count_if(column, IsReachable);
+                            });
   }
   return static_cast<double>(boxes) / static_cast<double>(maps.size());
 }
@@ -142,6 +146,16 @@ void BM_MouseMoveSameText(benchmark::State& state) {
 }
 BENCHMARK(BM_MouseMoveSameText);
 
+// Whether a run ended early, by an error or a skip: Google Benchmark 1.8 replaced the run's
+// error_occurred with skipped.
+template <typename Report>
+bool EndedEarly(const Report& run) {
+  if constexpr (requires { run.skipped; })
+    return static_cast<bool>(run.skipped);  // NotSkipped is 0
+  else
+    return run.error_occurred;
+}
+
 // The console report, followed by each operation's time as a multiple of the floor.
 class RatioReporter final : public benchmark::ConsoleReporter {
  public:
@@ -151,7 +165,7 @@ class RatioReporter final : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& reports) override {
     ConsoleReporter::ReportRuns(reports);
     for (const Run& run : reports) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
+      if (run.run_type != Run::RT_Iteration || EndedEarly(run) || run.iterations == 0) continue;
       Nanoseconds[run.benchmark_name()] =
           run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
     }

@@ -4,5 +4,7 @@
 // graphic (the map as a canvas, the picture holders as graphics), spoken by the accessible name
 // and description its owner sets. The map's inner drawing area belongs to the map and is no stop
 // of its own.
-// Call before anything asks for these widgets' accessible interfaces; calling again is harmless.
+// Call once the application object exists and before any widget does: Qt keeps the first
+// interface it makes for a widget, and may make it while the widget is still being built (Qt 6.8
+// makes the window's when its title is set). Calling again is harmless.
 void InstallAccessibleRoles();

@@ -10,7 +10,6 @@
 #include "map/pixel_cell.h"
 #include "map/route.h"
 #include "map/terrain.h"
-#include "ui/accessible_roles.h"
 #include "ui/map_surface.h"
 #include "ui/picture_holder.h"
 #include "ui/sunken_frame.h"
@@ -73,7 +72,6 @@ Form1::Form1(SeedableSource& random, const Artwork& artwork)
   Picture3->move(344, 96);
   // The pictures speak Japanese like every other text; the labels and the button are spoken by
   // their own texts, so the readout is heard as it changes.
-  InstallAccessibleRoles();
   Picture1->setAccessibleName(QStringLiteral("マップ"));
   Picture1->setAccessibleDescription(
       QStringLiteral("移動できるマスを押すと、ユニットがそのマスまで移動します"));

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QList>
 #include <QStringView>
+#include <algorithm>
 
 #include "ui/window_texts.h"
 
@@ -12,10 +13,8 @@ bool InstalledFontsShowJapaneseTexts(const QFont& font) {
   // font, whose first families are Japanese, the answer costs one look-up per character and
   // loads no font that painting would not load anyway.
   const QFontMetrics metrics(font);
-  for (const QStringView text : JapaneseTexts) {
-    for (const uint character : text.toUcs4()) {
-      if (!metrics.inFontUcs4(character)) return false;
-    }
-  }
-  return true;
+  return std::ranges::all_of(JapaneseTexts, [&metrics](QStringView text) {
+    return std::ranges::all_of(
+        text.toUcs4(), [&metrics](uint character) { return metrics.inFontUcs4(character); });
+  });
 }

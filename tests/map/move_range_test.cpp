@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,11 @@ MapState RangeOf(const AsciiMap& lines) {
 }
 
 int ReachableCount(const MapState& state) {
-  std::ptrdiff_t count = 0;
-  for (const auto& column : state.Map) count += std::ranges::count_if(column, IsReachable);
-  return static_cast<int>(count);
+  return static_cast<int>(std::accumulate(state.Map.begin(), state.Map.end(), std::ptrdiff_t{0},
+                                          [](std::ptrdiff_t count, const auto& column) {
+                                            return count +
+                                                   std::ranges::count_if(column, IsReachable);
+                                          }));
 }
 
 struct OpenGrassCase {

@@ -63,7 +63,7 @@ TEST_P(PixelCellTest, GivesTheCellUnderThePosition) {
     EXPECT_EQ(index, *test.Index);
   }
   if (test.Index && IsOnGrid(*test.Index, 0)) {
-    ASSERT_TRUE(asColumn && asRow);
+    if (!asColumn || !asRow) FAIL() << "no cell for a position on the grid";
     EXPECT_EQ(asColumn->Column, *test.Index);
     EXPECT_EQ(asColumn->Row, 3);
     EXPECT_EQ(asRow->Column, 3);

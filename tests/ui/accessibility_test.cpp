@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "tests/ui/form_fixture.h"
+#include "ui/accessible_roles.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ class AccessibilityTest final : public QObject {
   Q_OBJECT
 
  private slots:
+  // As the program does, before any widget exists.
+  void initTestCase() { InstallAccessibleRoles(); }
   void init();
   void cleanup();
 

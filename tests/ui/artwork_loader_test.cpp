@@ -17,7 +17,7 @@ class ArtworkLoaderTest : public QObject {
 void ArtworkLoaderTest::LoadsTheBuiltInPictures() {
   QString error;
   const auto artwork = LoadArtwork(error);
-  QVERIFY2(artwork.has_value(), qPrintable(error));
+  if (!artwork) QFAIL(qPrintable(error));
   QCOMPARE(artwork->TileSheet.size(), QSize(64, 64));
   QVERIFY(!artwork->TileSheet.hasAlphaChannel());
   QCOMPARE(artwork->UnitMarker.size(), QSize(32, 32));

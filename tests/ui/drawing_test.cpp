@@ -62,7 +62,8 @@ class DrawingTest final : public QObject {
   }
 
   // What the window shows follows the backing image, after a full redraw and after single
-  // operations, without anything else asking for a repaint.
+  // operations, without anything else asking for a repaint. (qWaitFor, not QTRY_COMPARE: Qt 6.8's
+  // QTRY macros narrow their timeout to int inside their own expansion.)
   void shownPictureFollowsDrawing() {
     FormFixture fixture;
     Form1& form = fixture.Window;
@@ -73,13 +74,13 @@ class DrawingTest final : public QObject {
     const QRect area(surface->mapTo(&form, surface->contentsRect().topLeft()), picture.size());
 
     LoadMap(form, OpenGrass(4, 4));
-    QTRY_COMPARE(ShownPicture(form, area), picture);
+    QVERIFY(QTest::qWaitFor([&] { return ShownPicture(form, area) == picture; }));
 
     form.DrawTile(4, 4);
-    QTRY_COMPARE(ShownPicture(form, area), picture);
+    QVERIFY(QTest::qWaitFor([&] { return ShownPicture(form, area) == picture; }));
     // A box's outline reaches into the cells around it.
     form.DrawCellBox(4, 4, QColor(255, 255, 0));
-    QTRY_COMPARE(ShownPicture(form, area), picture);
+    QVERIFY(QTest::qWaitFor([&] { return ShownPicture(form, area) == picture; }));
   }
 
  private:

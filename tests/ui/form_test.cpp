@@ -125,7 +125,7 @@ class FormTest final : public QObject {
 
   void controlsStartAsLaidDown() {
     FormFixture fixture;
-    Form1& form = fixture.Window;
+    const Form1& form = fixture.Window;
     for (const char* name : {"Label1", "Label2", "Label3"}) {
       const QLabel* label = Control<QLabel>(form, name);
       QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);

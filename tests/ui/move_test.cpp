@@ -250,7 +250,7 @@ class MoveTest final : public QObject {
 
     QTest::mouseClick(DrawingArea(form), Qt::LeftButton, {}, CellCentre(6, 4));
     QVERIFY(Control<QTimer>(form, "Timer1")->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(!Control<QTimer>(form, "Timer1")->isActive(), 20000);
+    QVERIFY(QTest::qWaitFor([&] { return !Control<QTimer>(form, "Timer1")->isActive(); }, 20000));
 
     QCOMPARE(ticks.count(), 3);
     QCOMPARE(QPoint(form.State.UnitX, form.State.UnitY), QPoint(6, 4));

@@ -67,7 +67,7 @@ START_UP_FAILURES = {
     "unloadable-plugin": (
         {"QT_QPA_PLATFORM": "wayland", "DISPLAY": None, "WAYLAND_DISPLAY": "kelvaro-none",
          "LD_LIBRARY_PATH": "{scratch}/broken-libraries"},
-        'kelvaro: the Qt platform plugin "wayland" could not be loaded', 3,
+        'kelvaro: the Qt platform plugin "wayland" could not be loaded; install qt6-wayland', 3,
         ['qt.qpa.plugin: Could not load the Qt platform plugin "wayland"', AVAILABLE]),
     "first-plugin-decides": (
         {"QT_QPA_PLATFORM": "nosuchplugin;xcb", "DISPLAY": None},

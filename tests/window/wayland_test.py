@@ -10,8 +10,9 @@ Scenarios:
   native        the same session with QT_QPA_PLATFORM=wayland: no X11 window, the capture shows
                 the map; stopping the compositor ends the program with exit code 1
   wayland-only  no XWayland and no DISPLAY: the capture shows the map; the pointer readout and
-                a walk work natively, driven through weston's x11 backend on a private Xvfb, and
-                the close box of the title bar that Qt draws ends the program with exit code 0
+                a walk work natively, driven through weston's x11 backend on a private Xvfb; the
+                maximise button of the title bar that Qt draws leaves the window at its size,
+                still answering the pointer; and its close box ends the program with exit code 0
   fallback      no XWayland, and a DISPLAY that no X server answers: the program falls back to
                 Wayland and passes on none of Qt's messages about the failed X11 attempt"""
 
@@ -29,8 +30,8 @@ import top_window
 from captured_window import CapturedWindow, ShownWindow, find_client, load_tile_sheet
 from png_writer import write_png
 from weston import Weston
-from window_test import (CLIENT, MAP_CHECKS, TITLE, CheckFailed, Checks, check_map_drawn,
-                         check_motif_hints, check_size_hints, run_walk, wait_for)
+from window_test import (CLIENT, LABELS, MAP_CHECKS, TITLE, CheckFailed, Checks, cell_centre,
+                         check_map_drawn, check_motif_hints, check_size_hints, run_walk, wait_for)
 from xvfb import Xvfb
 
 WINDOW_TIMEOUT = 30.0
@@ -41,6 +42,8 @@ X11_ATTEMPT_MESSAGES = ("could not connect to display", 'Qt platform plugin "xcb
 # The middle of the close box in the title bar that Qt 6.4's Wayland plugin draws, in client
 # coordinates: at the right end of the bar, above the client area.
 CLOSE_BOX = (CLIENT[2] - 15, -16)
+# The maximise button beside it.
+MAXIMISE_BOX = (CLIENT[2] - 38, -16)
 
 
 class Run:
@@ -131,7 +134,7 @@ def main():
                 report(name, lambda: check(shown[0]))
 
             if input_server:
-                walk_and_close(ShownWindow(compositor, shown[0].origin), run, report,
+                walk_and_close(compositor, shown[0].origin, run, report, tile_sheet,
                                options.save_screenshot)
 
             if with_xwayland:
@@ -178,7 +181,9 @@ def check_x11_window(x_server, run, report):
     report("WM_DELETE_WINDOW closes the window and the program exits with 0", closes)
 
 
-def walk_and_close(window, run, report, screenshot):
+def walk_and_close(compositor, origin, run, report, tile_sheet, screenshot):
+    window = ShownWindow(compositor, origin)
+
     def save(moment):
         if screenshot:
             base, extension = os.path.splitext(screenshot)
@@ -187,6 +192,28 @@ def walk_and_close(window, run, report, screenshot):
             write_png(path, picture.width, picture.height, picture.rgb)
 
     run_walk(window, report, save)
+
+    def maximise_declined():
+        # The window comes back where the compositor places it. Moving the pointer over it redraws
+        # the readout, a frame that a window taking the maximised state at its own size would
+        # not survive under weston.
+        window.click(*MAXIMISE_BOX)
+        shown = ShownWindow(compositor, run.window_in_capture(tile_sheet).origin)
+        shown.move_pointer(*cell_centre((0, 0)))
+        first = wait_for("Label1 for cell (0, 0)", lambda: shown.grab(LABELS["Label1"]).rgb, 2.0)
+        shown.move_pointer(*cell_centre((9, 9)))
+        wait_for("Label1 for cell (9, 9)",
+                 lambda: shown.grab(LABELS["Label1"]).rgb != first, 2.0, interval=0.1)
+        client = run.window_in_capture(tile_sheet)
+        background = client.grab((CLIENT[2] - 4, CLIENT[3] - 4, 1, 1)).pixel(0, 0)
+        if client.grab((CLIENT[2] + 20, CLIENT[3] // 2, 1, 1)).pixel(0, 0) == background:
+            raise CheckFailed("the window reaches beyond its width of 469")
+        return shown
+
+    declined = []
+    if report("the title bar's maximise button leaves the window at its size, answering",
+              lambda: declined.append(maximise_declined())):
+        window = declined[0]
 
     def closes():
         window.click(*CLOSE_BOX)
