@@ -83,6 +83,7 @@ def main():
             screenshots.save(opening[0])
 
         if not report("the capture shows the window with a drawn map", opens):
+            screenshots.save(compositor.capture(), "whole output")
             return report.exit_code()
         for name, check in OPENING_CHECKS:
             report(name, lambda: check(opening[0]))

@@ -34,17 +34,18 @@ class Picture:
                 for row in range(height)]
         return Picture(width, height, b"".join(rows))
 
-    def find(self, part):
-        """The top-left corner of the first place where part shows whole, or None."""
+    def find_all(self, part):
+        """The top-left corners of the places where part shows whole, row by row."""
         first_row = part.rgb[:part.width * 3]
+        found = []
         at = self.rgb.find(first_row)
         while at >= 0:
             x, y = (at // 3) % self.width, (at // 3) // self.width
             if (at % 3 == 0 and x + part.width <= self.width and y + part.height <= self.height
                     and self.crop(x, y, part.width, part.height).rgb == part.rgb):
-                return x, y
+                found.append((x, y))
             at = self.rgb.find(first_row, at + 1)
-        return None
+        return found
 
     def save(self, path):
         """Writes the picture as a PNG file, with the standard library alone."""

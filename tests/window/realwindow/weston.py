@@ -54,8 +54,8 @@ class Weston:
         with open(config, "w") as file:
             file.write(CONFIG)
         backend = "x11-backend.so" if self.input_server else "headless-backend.so"
-        command = ["weston", f"--config={config}", f"--backend={backend}", "--use-pixman", "--debug",
-                   "--idle-time=0", f"--socket={self.socket}", f"--log={self.log}"]
+        command = ["weston", f"--config={config}", f"--backend={backend}", "--use-pixman",
+                   "--debug", "--idle-time=0", f"--socket={self.socket}", f"--log={self.log}"]
         if self.xwayland:
             command.append("--xwayland")
         env = self._environment()

@@ -11,7 +11,6 @@ TITLE = "Kelvaro"
 CLIENT = (99, 100, 469, 349)
 SIZE = CLIENT[2:]
 # Rectangles in client coordinates.
-WHOLE = (0, 0) + SIZE
 MAP_AREA = (10, 10, 319, 319)
 LABELS = {"Label1": (344, 136, 113, 25), "Label2": (344, 168, 113, 25),
           "Label3": (344, 200, 113, 25)}
@@ -92,7 +91,8 @@ class XScreen:
 
 class WestonScreen:
     """The output of a private weston, in its captures. The shell places the window where it
-    likes, so its client area is found by the tile sheet that Picture2 shows pixel for pixel.
+    likes, so its client area is found by the tile sheet that Picture2 shows pixel for pixel,
+    right of the map.
     With an input server, pointer input faked there reaches the Wayland clients."""
 
     def __init__(self, compositor, tile_sheet):
@@ -101,10 +101,13 @@ class WestonScreen:
 
     def find(self):
         capture = self.compositor.capture()
-        found = capture.find(self.tile_sheet)
-        if found is None:
+        # Four map cells can show the same tiles as the sheet, but all of them lie left of
+        # Picture2.
+        found = capture.find_all(self.tile_sheet)
+        if not found:
             return None
-        left, top = found[0] - TILE_SHEET_AT[0], found[1] - TILE_SHEET_AT[1]
+        x, y = max(found)
+        left, top = x - TILE_SHEET_AT[0], y - TILE_SHEET_AT[1]
         if left < 0 or top < 0 or left + SIZE[0] > capture.width or top + SIZE[1] > capture.height:
             return None
         return None, (left, top), capture.crop(left, top, *SIZE)
