@@ -32,8 +32,8 @@ SESSION_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Co
 
 
 class AccessibilityBus:
-    """Runs a session bus of its own and at-spi-bus-launcher on it, for the X server given, and
-    waits until the launcher answers with the accessibility bus's address. Use as a context
+    """Runs a session bus of its own and at-spi-bus-launcher on it, for the session of the X
+    server given, and waits until the launcher answers with the accessibility bus's address. Use as a context
     manager; leaving it stops the launcher, the bus and whatever they started.
 
     The launcher reads the desktop's settings from memory: the defaults of the installed
@@ -101,6 +101,10 @@ class AccessibilityBus:
 
         env = self.environment(self.server.environment())
         env["GSETTINGS_BACKEND"] = "memory"
+        # Given an X display, the launcher also writes the bus's address on its root window,
+        # where Qt finds it and joins whatever the desktop says; a Wayland session has no such
+        # window, and there the session bus's word alone counts, as it does here.
+        del env["DISPLAY"]
         launcher = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"], env=env,
                                     stdin=subprocess.DEVNULL, process_group=0)
         self.processes.append(launcher)
