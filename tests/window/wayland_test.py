@@ -180,7 +180,12 @@ def check_maximise_click(compositor, window):
 
 def check_close_box(window):
     window.click(*CLOSE_BOX)
-    window.program.expect_exit(0)
+    try:
+        window.program.expect_exit(0)
+    except CheckFailed as failure:
+        closed = window.screen.find() is None
+        raise CheckFailed(f"{failure}; the window is {'gone' if closed else 'still open'}") \
+            from None
 
 
 def check_quiet(program):
