@@ -9,10 +9,11 @@ outside:
   peak RSS   VmHWM of the process, read just before the window is closed with
              WM_DELETE_WINDOW.
 It prints the median and minimum start-up time and the median peak RSS of each program, the
-ratio of the start-up medians (real / minimal) and the difference of the memory medians."""
+ratio of the start-up medians (real / minimal) and the difference of the memory medians.
+
+  PYTHONPATH=tests/window bench/startup.py --program PATH --minimal PATH"""
 
 import argparse
-import os
 import select
 import statistics
 import subprocess
@@ -22,13 +23,10 @@ import time
 from Xlib import X
 from Xlib.ext import damage
 
-# The X server and window helpers are shared with the real-window tests.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
-                                "window"))
-import top_window  # noqa: E402
-from xvfb import Xvfb  # noqa: E402
+from realwindow import x11
+from realwindow.window import TITLE
+from realwindow.xvfb import Xvfb
 
-TITLE = "Kelvaro"
 TIMEOUT = 20.0
 # After the first frame the program is left alone this long before its memory is read, so
 # that work it does right after its first paint counts too.
@@ -79,13 +77,13 @@ def measure(server, program):
         rectangle = None
         first_frame = None
         for event in next_events(display, started + TIMEOUT):
-            if event.type == X.MapNotify and top_window.title(display, event.window) == TITLE:
+            if event.type == X.MapNotify and x11.title(display, event.window) == TITLE:
                 window = event.window
-                rectangle = top_window.geometry(display, window)
+                rectangle = x11.geometry(display, window)
             elif (window is not None and event.type == display.extension_event.DamageNotify
                   and overlaps(event.area, rectangle)):
                 arrived = time.perf_counter()
-                picture = top_window.grab(display, window, 0, 0, *rectangle[2:])
+                picture = x11.grab(display, window, 0, 0, *rectangle[2:])
                 if len(picture.colours()) > 2:
                     first_frame = arrived - started
                     break
@@ -98,7 +96,7 @@ def measure(server, program):
 
         time.sleep(SETTLE)
         memory = peak_rss_mb(process.pid)
-        top_window.close(display, window)
+        x11.close(display, window)
         code = process.wait(timeout=TIMEOUT)
         if code != 0:
             raise RuntimeError(f"{program} exited with code {code} after WM_DELETE_WINDOW")

@@ -16,15 +16,15 @@ Cases:
                          failed Wayland attempt's messages come out as Qt writes them
   lost-display           the X server goes away under the open window: exit code 1"""
 
-import argparse
 import os
 import subprocess
 import sys
 import tempfile
 
-import top_window
-from window_test import TITLE, WINDOW_TIMEOUT
-from xvfb import Xvfb
+from realwindow.checks import CheckFailed, Checks, options
+from realwindow.processes import Program
+from realwindow.window import Window, XScreen
+from realwindow.xvfb import Xvfb
 
 NO_DISPLAY = "kelvaro: no display could be opened"
 AVAILABLE = "Available platform plugins are: "
@@ -33,8 +33,16 @@ NO_X_SERVER = ":65535"
 TIMEOUT = 20.0
 
 
-class CheckFailed(Exception):
-    pass
+# The Debian package that brings each of the platform plugins the program uses.
+PLUGIN_PACKAGES = {"xcb": "qt6-qpa-plugins", "wayland": "qt6-wayland"}
+
+
+def plugin_not_loaded(plugin):
+    """The program's own line when Qt cannot load the platform plugin named: what to install,
+    where the plugin is one of Debian's."""
+    line = f'kelvaro: the Qt platform plugin "{plugin}" could not be loaded'
+    package = PLUGIN_PACKAGES.get(plugin)
+    return f"{line}; install {package}" if package else line
 
 
 # name: (environment changes (None removes), first line, exit code, Qt's lines that follow,
@@ -59,7 +67,7 @@ START_UP_FAILURES = {
          'qt.qpa.plugin: Could not load the Qt platform plugin "wayland"', AVAILABLE]),
     "missing-plugin": (
         {"QT_QPA_PLATFORM": "nosuchplugin"},
-        'kelvaro: the Qt platform plugin "nosuchplugin" could not be loaded', 3,
+        plugin_not_loaded("nosuchplugin"), 3,
         ['qt.qpa.plugin: Could not find the Qt platform plugin "nosuchplugin"',
          "This application failed to start because no Qt platform plugin could be initialized.",
          AVAILABLE]),
@@ -67,11 +75,11 @@ START_UP_FAILURES = {
     "unloadable-plugin": (
         {"QT_QPA_PLATFORM": "wayland", "DISPLAY": None, "WAYLAND_DISPLAY": "kelvaro-none",
          "LD_LIBRARY_PATH": "{scratch}/broken-libraries"},
-        'kelvaro: the Qt platform plugin "wayland" could not be loaded; install qt6-wayland', 3,
+        plugin_not_loaded("wayland"), 3,
         ['qt.qpa.plugin: Could not load the Qt platform plugin "wayland"', AVAILABLE]),
     "first-plugin-decides": (
         {"QT_QPA_PLATFORM": "nosuchplugin;xcb", "DISPLAY": None},
-        'kelvaro: the Qt platform plugin "nosuchplugin" could not be loaded', 3,
+        plugin_not_loaded("nosuchplugin"), 3,
         ['qt.qpa.plugin: Could not find the Qt platform plugin "nosuchplugin"',
          "qt.qpa.xcb: could not connect to display",
          'qt.qpa.plugin: Could not load the Qt platform plugin "xcb"', AVAILABLE]),
@@ -121,72 +129,48 @@ def check_start_up_failure(program, scratch, name):
             raise CheckFailed(f"no line starting {start!r} after the ones before it")
 
 
-def start_on(server, program, platform):
-    env = server.environment()
-    env["QT_QPA_PLATFORM"] = platform
-    process = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL,
-                               stderr=subprocess.PIPE)
-    window = top_window.find(server.display, TITLE, WINDOW_TIMEOUT, process)
-    return process, window
-
-
-def finish(process):
-    try:
-        _, errors = process.communicate(timeout=TIMEOUT)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.communicate()
-        raise CheckFailed(f"still running {TIMEOUT:.0f} s later") from None
-    lines = errors.decode(errors="replace").splitlines()
-    print("stderr:\n  " + "\n  ".join(lines))
-    return process.returncode, lines
-
-
 def check_wayland_attempt_warnings(program):
-    with Xvfb() as server:
-        process, window = start_on(server, program, "wayland;xcb")
-        top_window.close(server.display, window)
-        code, lines = finish(process)
+    with Xvfb() as server, Program([program], server.environment("wayland;xcb")) as run:
+        window = Window(XScreen(server.display), run)
+        window.open()
+        window.close()
+        lines = run.error_lines()
+    print("stderr:\n  " + "\n  ".join(lines))
     expected = ["Failed to create wl_display (No such file or directory)",
                 'qt.qpa.plugin: Could not load the Qt platform plugin "wayland" in "" even '
                 'though it was found.']
     if lines[:2] != expected:
         raise CheckFailed(f"the first lines are not {expected}")
-    if code != 0:
-        raise CheckFailed(f"exit code {code} after WM_DELETE_WINDOW, expected 0")
 
 
 def check_lost_display(program):
-    with Xvfb() as server:
-        process, _ = start_on(server, program, "xcb")
+    with Xvfb() as server, Program([program], server.environment("xcb")) as run:
+        Window(XScreen(server.display), run).open()
         server.stop()
-        code, lines = finish(process)
-    if code != 1:
-        raise CheckFailed(f"exit code {code}, expected 1")
+        run.expect_exit(1)
+        lines = run.error_lines()
+    print("stderr:\n  " + "\n  ".join(lines))
     if not any(line.startswith("The X11 connection broke") for line in lines):
         raise CheckFailed("Qt's message on the broken connection is missing")
 
 
 def main():
     cases = list(START_UP_FAILURES) + ["wayland-attempt-warnings", "lost-display"]
-    parser = argparse.ArgumentParser(description=__doc__,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--program", required=True, help="the program to start")
-    parser.add_argument("--case", required=True, choices=cases)
-    options = parser.parse_args()
-    try:
-        if options.case == "wayland-attempt-warnings":
-            check_wayland_attempt_warnings(options.program)
-        elif options.case == "lost-display":
-            check_lost_display(options.program)
+    arguments = options(__doc__, lambda parser: parser.add_argument("--case", required=True,
+                                                                    choices=cases))
+
+    def check():
+        if arguments.case == "wayland-attempt-warnings":
+            check_wayland_attempt_warnings(arguments.program)
+        elif arguments.case == "lost-display":
+            check_lost_display(arguments.program)
         else:
             with tempfile.TemporaryDirectory(prefix="kelvaro-start-up-") as scratch:
-                check_start_up_failure(options.program, scratch, options.case)
-    except (CheckFailed, AssertionError) as failure:
-        print(f"FAIL {options.case}: {failure}")
-        return 1
-    print(f"ok   {options.case}")
-    return 0
+                check_start_up_failure(arguments.program, scratch, arguments.case)
+
+    report = Checks()
+    report(arguments.case, check)
+    return report.exit_code()
 
 
 if __name__ == "__main__":

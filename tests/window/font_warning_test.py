@@ -10,8 +10,10 @@ import shutil
 import sys
 import tempfile
 
-from window_test import CheckFailed, Checks, Session, program_option
-from xvfb import Xvfb
+from realwindow.checks import CheckFailed, Checks, options
+from realwindow.processes import Program
+from realwindow.window import Window, XScreen
+from realwindow.xvfb import Xvfb
 
 WARNING = ("kelvaro: no installed font can show the window's Japanese texts; "
            "install fonts-ipafont-gothic")
@@ -59,15 +61,11 @@ def run_case(server, program, files, warned):
         environment = server.environment()
         if files is not None:
             environment["FONTCONFIG_FILE"] = fontconfig_file(folder, files)
-        with open(os.path.join(folder, "stderr"), "w+") as stderr:
-            session = Session(server, program, environment, stderr)
-            try:
-                session.open()
-                session.close()
-            finally:
-                session.stop()
-            stderr.seek(0)
-            lines = stderr.read().splitlines()
+        with Program([program], environment) as run:
+            window = Window(XScreen(server.display), run)
+            window.open()
+            window.close()
+            lines = run.error_lines()
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     count = lines.count(WARNING)
@@ -76,14 +74,14 @@ def run_case(server, program, files, warned):
 
 
 def main():
-    options = program_option(__doc__)
+    arguments = options(__doc__)
 
     report = Checks()
     with Xvfb() as server:
         for name, files, warned in CASES:
             expected = "one warning, the window, exit 0" if warned else "no warning, exit 0"
             report(f"{name}: {expected}",
-                   lambda: run_case(server, options.program, files, warned))
+                   lambda: run_case(server, arguments.program, files, warned))
     return report.exit_code()
 
 

@@ -7,9 +7,7 @@ import subprocess
 import tempfile
 import time
 
-from Xlib import display as xdisplay
-
-import server_process
+from . import processes, x11
 
 
 class Xvfb:
@@ -40,7 +38,7 @@ class Xvfb:
         finally:
             os.close(read_end)
         self.name = f":{number}"
-        self.display = xdisplay.Display(self.name)
+        self.display = x11.connect(self.name)
         self.runtime_dir = tempfile.mkdtemp(prefix="xvfb-runtime-")
         return self
 
@@ -50,12 +48,15 @@ class Xvfb:
             shutil.rmtree(self.runtime_dir, ignore_errors=True)
         return False
 
-    def environment(self):
+    def environment(self, platform="xcb"):
         """The environment of a desktop session on this server, for a program that is to open
-        its windows there: Qt on X11, and a runtime directory of the session's own."""
+        its windows there: Qt's platform (None: the program's own choice), and a runtime
+        directory of the session's own."""
         env = dict(os.environ)
         env["DISPLAY"] = self.name
-        env["QT_QPA_PLATFORM"] = "xcb"
+        env.pop("QT_QPA_PLATFORM", None)
+        if platform:
+            env["QT_QPA_PLATFORM"] = platform
         env["XDG_RUNTIME_DIR"] = self.runtime_dir
         env.pop("WAYLAND_DISPLAY", None)
         return env
@@ -82,5 +83,5 @@ class Xvfb:
         if self.display is not None:
             self.display.close()
             self.display = None
-        server_process.stop(self.process)
+        processes.stop(self.process)
         self.process.stderr.close()

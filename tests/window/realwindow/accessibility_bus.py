@@ -1,5 +1,6 @@
 """A private desktop session bus with the accessibility bus on it, as a screen reader finds them."""
 
+import contextlib
 import ctypes
 import os
 import shutil
@@ -31,9 +32,14 @@ SESSION_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Co
 
 
 class AccessibilityBus:
-    """Runs a session bus of its own and at-spi-bus-launcher on it, for the X server given, and
-    waits until the launcher answers with the accessibility bus's address. Use as a context
+    """Runs a session bus of its own and at-spi-bus-launcher on it, for the session of the X
+    server given, and waits until the launcher answers with the accessibility bus's address. Use as a context
     manager; leaving it stops the launcher, the bus and whatever they started.
+
+    The launcher reads the desktop's settings from memory: the defaults of the installed
+    schemas, as on a new user's desktop, where gsettings-desktop-schemas turns accessibility
+    off until a screen reader announces itself. Nothing of the user's settings is read or
+    written.
 
     The bus and the launcher each lead a process group of their own. What they start (the
     accessibility bus's daemon, its registry) stays in their groups but may outlive its parent,
@@ -69,6 +75,16 @@ class AccessibilityBus:
         env["DBUS_SESSION_BUS_ADDRESS"] = self.address
         return env
 
+    def announce_screen_reader(self):
+        """Tells the desktop that a screen reader runs, as Orca does as it starts: the launcher's
+        org.a11y.Status property ScreenReaderEnabled set to true."""
+        with self._connection() as connection:
+            connection.call_sync(
+                "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                GLib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled",
+                                       GLib.Variant("b", True))),
+                None, Gio.DBusCallFlags.NONE, 5000, None)
+
     def _start(self):
         config = os.path.join(self.folder, "session.conf")
         with open(config, "w") as file:
@@ -83,18 +99,29 @@ class AccessibilityBus:
         if not self.address:
             raise RuntimeError(f"dbus-daemon exited with code {bus.wait()} before it listened")
 
-        launcher = subprocess.Popen(
-            [BUS_LAUNCHER, "--launch-immediately"],
-            env=self.environment(self.server.environment()), stdin=subprocess.DEVNULL,
-            process_group=0)
+        env = self.environment(self.server.environment())
+        env["GSETTINGS_BACKEND"] = "memory"
+        # Given an X display, the launcher also writes the bus's address on its root window,
+        # where Qt finds it and joins whatever the desktop says; a Wayland session has no such
+        # window, and there the session bus's word alone counts, as it does here.
+        del env["DISPLAY"]
+        launcher = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"], env=env,
+                                    stdin=subprocess.DEVNULL, process_group=0)
         self.processes.append(launcher)
         self._wait_for_accessibility_bus(launcher)
 
-    def _wait_for_accessibility_bus(self, launcher):
+    @contextlib.contextmanager
+    def _connection(self):
         connection = Gio.DBusConnection.new_for_address_sync(
             self.address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
             | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
         try:
+            yield connection
+        finally:
+            connection.close_sync(None)
+
+    def _wait_for_accessibility_bus(self, launcher):
+        with self._connection() as connection:
             deadline = time.monotonic() + self.timeout
             while True:
                 try:
@@ -110,8 +137,6 @@ class AccessibilityBus:
                     raise RuntimeError("no accessibility bus within "
                                        f"{self.timeout:.0f} s: {failure}")
                 time.sleep(0.05)
-        finally:
-            connection.close_sync(None)
 
     def _stop(self):
         # The launcher first: it stops the accessibility bus, and the registry leaves with it.

@@ -8,16 +8,24 @@ import subprocess
 import tempfile
 import time
 
-from PIL import Image
 from Xlib import X
 
-import server_process
-from top_window import Picture
+from . import processes
+from .picture import Picture
 
 # The size of the output on the x11 backend, the headless backend's default.
 OUTPUT = (1024, 640)
 # Weston's log names XWayland's display once the X server listens.
 XWAYLAND_LISTENING = re.compile(r"xserver listening on display (:\d+)")
+# The desktop shell fades its output in as it starts and animates windows as they map and close
+# (weston.ini(5)); a capture taken meanwhile shows a window half drawn. Without animations every
+# capture shows what the clients have drawn.
+CONFIG = """[shell]
+animation=none
+startup-animation=none
+close-animation=none
+focus-animation=none
+"""
 
 
 class Weston:
@@ -42,9 +50,12 @@ class Weston:
     def __enter__(self):
         self.runtime_dir = tempfile.mkdtemp(prefix="weston-runtime-")
         self.log = os.path.join(self.runtime_dir, "weston.log")
+        config = os.path.join(self.runtime_dir, "weston.ini")
+        with open(config, "w") as file:
+            file.write(CONFIG)
         backend = "x11-backend.so" if self.input_server else "headless-backend.so"
-        command = ["weston", "--no-config", f"--backend={backend}", "--use-pixman", "--debug",
-                   "--idle-time=0", f"--socket={self.socket}", f"--log={self.log}"]
+        command = ["weston", f"--config={config}", f"--backend={backend}", "--use-pixman",
+                   "--debug", "--idle-time=0", f"--socket={self.socket}", f"--log={self.log}"]
         if self.xwayland:
             command.append("--xwayland")
         env = self._environment()
@@ -67,7 +78,7 @@ class Weston:
 
     def stop(self):
         """Ends the compositor, by its process id, within a few seconds."""
-        server_process.stop(self.process)
+        processes.stop(self.process)
 
     def environment(self, x11=True):
         """The environment of a desktop session on this compositor, for a program to start there:
@@ -89,9 +100,7 @@ class Weston:
                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=10,
                            check=True)
             (name,) = os.listdir(folder)
-            with Image.open(os.path.join(folder, name)) as image:
-                rgb = image.convert("RGB")
-                return Picture(rgb.width, rgb.height, rgb.tobytes())
+            return Picture.load(os.path.join(folder, name))
 
     def output_origin(self):
         """Where the x11 backend's output window lies on the input server's screen."""

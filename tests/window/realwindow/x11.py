@@ -1,33 +1,25 @@
-"""Finding, reading, photographing and closing a program's top-level window from outside."""
+"""Finding, reading, photographing and closing a program's top-level window over the X
+protocol, and faking a user's pointer there (XTest)."""
 
 import time
 
 from Xlib import X, Xatom, Xutil
+from Xlib import display as xdisplay
 from Xlib.error import BadWindow
-from Xlib.protocol import event
+from Xlib.protocol import display as xprotocol, event
+
+from .checks import CheckFailed
+from .picture import Picture
 
 
-class Picture:
-    """An RGB copy of a rectangle of a window, addressed in that rectangle's own pixels."""
-
-    def __init__(self, width, height, rgb):
-        self.width = width
-        self.height = height
-        self.rgb = rgb
-
-    def pixel(self, x, y):
-        at = (y * self.width + x) * 3
-        return tuple(self.rgb[at:at + 3])
-
-    def colours(self):
-        return {self.rgb[at:at + 3] for at in range(0, len(self.rgb), 3)}
-
-    def crop(self, x, y, width, height):
-        """The rectangle at (x, y) of this picture, as a picture of its own."""
-        stride = self.width * 3
-        rows = [self.rgb[(y + row) * stride + x * 3:(y + row) * stride + (x + width) * 3]
-                for row in range(height)]
-        return Picture(width, height, b"".join(rows))
+def connect(name):
+    """A connection to the X server name. python-xlib keeps the classes of extension events in
+    one table for all connections, so that a second server, whose extensions number their
+    events otherwise, would clash with the first: each connection gets a table of its own."""
+    xprotocol.Display.event_classes = event.event_class.copy()
+    connection = xdisplay.Display(name)
+    connection.display.event_classes = xprotocol.Display.event_classes
+    return connection
 
 
 def find(display, name, timeout, process=None):
@@ -40,10 +32,10 @@ def find(display, name, timeout, process=None):
         if window is not None:
             return window
         if process is not None and process.poll() is not None:
-            raise AssertionError(f"the program exited with code {process.returncode} "
+            raise CheckFailed(f"the program exited with code {process.returncode} "
                                  f"before it showed a window titled {name!r}")
         if time.monotonic() > deadline:
-            raise AssertionError(f"no window titled {name!r} within {timeout:.0f} s")
+            raise CheckFailed(f"no window titled {name!r} within {timeout:.0f} s")
         time.sleep(0.02)
 
 
