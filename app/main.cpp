@@ -5,6 +5,7 @@
 #include "app/exit_status.h"
 #include "app/platform_choice.h"
 #include "app/startup_guard.h"
+#include "app/wayland_exit.h"
 #include "app/wayland_window.h"
 #include "map/random_source.h"
 #include "ui/accessible_roles.h"
@@ -12,17 +13,11 @@
 #include "ui/form1.h"
 #include "ui/japanese_font.h"
 
-int main(int, char** argv) {
-  // The program takes no command line: Qt sees only the program's name, so no option can
-  // change its style, geometry or layout direction.
-  int argumentCount = 1;
-  char* arguments[] = {argv[0], nullptr};
+namespace {
 
-  StartupGuard guard(ChoosePlatform());
-  QApplication application(argumentCount, arguments);
-  guard.Release();
-  ExitWithNoDisplayWhenWaylandBreaks();
-
+// Shows the window and runs it until it is closed; the window and all else made for it are
+// destroyed on return.
+int RunWindow() {
   QString error;
   const auto artwork = LoadArtwork(error);
   if (!artwork) {
@@ -41,4 +36,22 @@ int main(int, char** argv) {
   window.show();
   DeclineMaximisedOnWayland(window);
   return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int, char** argv) {
+  // The program takes no command line: Qt sees only the program's name, so no option can
+  // change its style, geometry or layout direction.
+  int argumentCount = 1;
+  char* arguments[] = {argv[0], nullptr};
+
+  StartupGuard guard(ChoosePlatform());
+  QApplication application(argumentCount, arguments);
+  guard.Release();
+  ExitWithNoDisplayWhenWaylandBreaks();
+
+  const int status = RunWindow();
+  ExitBeforeWaylandTeardown(status);
+  return status;
 }

@@ -13,7 +13,9 @@ Scenarios:
                 exit code 1
   wayland-only  no XWayland and no DISPLAY: the capture shows the map; the pointer readout and
                 a walk work natively, and the close box of the title bar that Qt draws ends the
-                program with exit code 0
+                program with exit code 0. The program runs on one CPU, as on a single-core
+                machine, where a thread that the main thread wakes runs only once the main
+                thread yields: Qt's Wayland teardown hangs most often so
   fallback      no XWayland, and a DISPLAY that no X server answers: the program falls back to
                 Wayland and says nothing at all, none of Qt's messages about the failed X11
                 attempt included
@@ -21,6 +23,7 @@ Where the scenario clicks, weston runs on its x11 backend on a private Xvfb, who
 input reaches the Wayland clients; otherwise headless."""
 
 import contextlib
+import os
 import sys
 import time
 
@@ -46,11 +49,11 @@ POINTER_AWAY = (-60, SIZE[1] - 40)
 SURVIVAL = 2.0
 
 SCENARIOS = {
-    # name: (XWayland, input through an Xvfb, changes to the session's environment)
-    "xwayland": (True, False, {}),
-    "native": (True, True, {"QT_QPA_PLATFORM": "wayland"}),
-    "wayland-only": (False, True, {}),
-    "fallback": (False, False, {"DISPLAY": NO_X_SERVER}),
+    # name: (XWayland, input through an Xvfb, changes to the session's environment, on one CPU)
+    "xwayland": (True, False, {}, False),
+    "native": (True, True, {"QT_QPA_PLATFORM": "wayland"}, False),
+    "wayland-only": (False, True, {}, True),
+    "fallback": (False, False, {"DISPLAY": NO_X_SERVER}, False),
 }
 
 
@@ -64,7 +67,7 @@ def scenario_options(parser):
 
 def main():
     arguments = options(__doc__, scenario_options)
-    xwayland, with_input, changes = SCENARIOS[arguments.scenario]
+    xwayland, with_input, changes, one_cpu = SCENARIOS[arguments.scenario]
     report = Checks()
     screenshots = Screenshots(arguments.save_screenshot)
 
@@ -73,7 +76,10 @@ def main():
         compositor = servers.enter_context(Weston(xwayland, input_server))
         env = compositor.environment(x11=xwayland)
         env.update(changes)
-        program = servers.enter_context(Program([arguments.program], env))
+        command = [arguments.program]
+        if one_cpu:
+            command = ["taskset", "--cpu-list", str(one_of_our_cpus())] + command
+        program = servers.enter_context(Program(command, env))
         window = Window(WestonScreen(compositor, Picture.load(arguments.tile_sheet)), program)
 
         opening = []
@@ -109,6 +115,13 @@ def main():
             report("stopping the compositor ends the program with exit code 1",
                    lambda: check_compositor_stop(compositor, program))
     return report.exit_code()
+
+
+def one_of_our_cpus():
+    """One of the CPUs this run may use, chosen by its process id, so that runs side by side
+    mostly take different ones."""
+    cpus = sorted(os.sched_getaffinity(0))
+    return cpus[os.getpid() % len(cpus)]
 
 
 @contextlib.contextmanager
