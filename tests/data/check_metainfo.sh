@@ -12,7 +12,8 @@ if output=$(LC_ALL=C.UTF-8 "$appstreamcli" validate --no-net --strict "$metainfo
 fi
 # Issue lines read "W: component:line: tag [detail]".
 issues=$(grep -E '^[EWI]: ' <<<"$output" || true)
-others=$(grep -vE '^[WI]: [^ ]+: (url-homepage-missing|unknown-tag developer)$' <<<"$issues" || true)
+understood='^[WI]: [^ ]+: (url-homepage-missing|unknown-tag developer)$'
+others=$(grep -vE "$understood" <<<"$issues" || true)
 if [ -z "$issues" ] || [ -n "$others" ]; then
   echo "$output"
   exit 1
