@@ -22,10 +22,10 @@ run_packages=(
 )
 # The tests and benchmarks, the sanitizer and fuzz builds, the real-window tests on Xvfb and
 # weston, the accessibility test on a private session bus, the static checks and the package
-# checks.
+# checks; and for the run inside Debian 13, the loopback of its network namespace.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-dev
   fonts-noto-cjk fonts-dejavu-core
   xvfb xauth weston xwayland
   python3 python3-xlib python3-pil
@@ -33,9 +33,11 @@ test_packages=(
   desktop-file-utils appstream
   dpkg-dev file lintian debhelper man-db git
   clang-tidy cppcheck clang-format python3-pyflakes
+  iproute2
 )
-# Only hardening-check is used of devscripts; its many recommended packages are not.
-test_packages_without_recommends=(devscripts)
+# Only hardening-check is used of devscripts, and mmdebstrap makes a Debian system as root;
+# their many recommended packages are not used.
+test_packages_without_recommends=(devscripts mmdebstrap)
 
 [ $# -ge 1 ] || usage
 case $1 in
