@@ -68,7 +68,10 @@ void Form1Soak::RandomEventsKeepTheWindowConsistent() {
   // Shown, so every drawing also reaches the screen through the surface's paint code.
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
-  const auto* timer = Control<QTimer>(window, "Timer1");
+  // Looked up by hand rather than with Control: cppcheck 2.17 follows Control's pointer and then
+  // takes isActive() as unchanged across the user's action between the two reads below.
+  const auto* timer = window.findChild<QTimer*>(QStringLiteral("Timer1"));
+  QVERIFY(timer);
 
   RandomUser user(window, DrawingArea(window), seed);
   std::deque<UserAction> recent;
