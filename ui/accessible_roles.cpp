@@ -8,12 +8,12 @@
 
 namespace {
 
-// A picture surface without accessible children: the map's drawing area is a widget only so
-// that pointer positions come in its own coordinates, and a screen reader reaching it would
-// find an unnamed second stop where the user sees one map.
-class PictureAccessible final : public QAccessibleWidget {
+// The map without accessible children: its drawing area and its hidden scroll bars are widgets
+// only because the map is a scroll area, and a screen reader reaching them would find unnamed
+// further stops where the user sees one map.
+class MapAccessible final : public QAccessibleWidget {
  public:
-  PictureAccessible(QWidget* picture, QAccessible::Role role) : QAccessibleWidget(picture, role) {}
+  explicit MapAccessible(MapSurface* map) : QAccessibleWidget(map, QAccessible::Canvas) {}
 
   int childCount() const override { return 0; }
   QAccessibleInterface* child(int) const override { return nullptr; }
@@ -26,9 +26,9 @@ QAccessibleInterface* RoleInterface(const QString&, QObject* object) {
   if (auto* window = qobject_cast<Form1*>(object))
     return new QAccessibleWidget(window, QAccessible::Window);
   if (auto* map = qobject_cast<MapSurface*>(object))
-    return new PictureAccessible(map, QAccessible::Canvas);
+    return new MapAccessible(map);
   if (auto* holder = qobject_cast<PictureHolder*>(object))
-    return new PictureAccessible(holder, QAccessible::Graphic);
+    return new QAccessibleWidget(holder, QAccessible::Graphic);
   return nullptr;
 }
 

@@ -12,55 +12,27 @@ const QColor FillColour(128, 128, 255);
 
 }  // namespace
 
-// The drawing area inside the frame is a child widget, as a scroll area's viewport is. Qt then
-// gives it pointer positions in its own coordinates, and Qt's implicit grab tells the area from
-// the frame: a drag begun on the area reports every move wherever the pointer goes, while a
-// pointer resting on the frame, a press on it and the drag it starts report nothing.
-class MapSurface::DrawingArea final : public QWidget {
- public:
-  explicit DrawingArea(MapSurface* surface) : QWidget(surface), Surface(surface) {
-    setObjectName(QStringLiteral("DrawingArea"));
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
-  }
-
- protected:
-  void paintEvent(QPaintEvent* event) override {
-    // The image is in logical pixels; with a device pixel ratio above 1 it is scaled without
-    // smoothing, so the pixel art stays sharp.
-    QPainter painter(this);
-    const QRect dirty = event->rect();
-    painter.drawImage(dirty, Surface->Image(), dirty);
-  }
-
-  void mouseMoveEvent(QMouseEvent* event) override {
-    const QPointF position = event->position();
-    emit Surface->MouseMoved(static_cast<float>(position.x()), static_cast<float>(position.y()));
-  }
-
-  void mousePressEvent(QMouseEvent* event) override {
-    const QPointF position = event->position();
-    emit Surface->MousePressed(static_cast<float>(position.x()), static_cast<float>(position.y()));
-  }
-
- private:
-  MapSurface* Surface;
-};
-
+// The drawing area is the scroll area's viewport, a child widget inside the frame. Qt gives its
+// pointer and paint events to the handlers below in its own coordinates, and Qt's implicit grab
+// tells it from the frame: a drag begun on the area reports every move wherever the pointer
+// goes, while a pointer resting on the frame, a press on it and the drag it starts report
+// nothing.
 MapSurface::MapSurface(QWidget* parent)
-    : QFrame(parent),
-      BackingImage(DrawingSize, DrawingSize, QImage::Format_RGB32),
-      Area(new DrawingArea(this)) {
+    : QAbstractScrollArea(parent), BackingImage(DrawingSize, DrawingSize, QImage::Format_RGB32) {
   SetSunkenFrame(*this);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   BackingImage.fill(palette().color(QPalette::Window));
-  Area->setGeometry(FrameWidth, FrameWidth, DrawingSize, DrawingSize);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  viewport()->setAutoFillBackground(false);
+  viewport()->setMouseTracking(true);
 }
 
 void MapSurface::CopyBlock(QPoint target, const QImage& source, const QRect& sourceBlock) {
   QPainter painter(&BackingImage);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.drawImage(target, source, sourceBlock);
-  Area->update(QRect(target, sourceBlock.size()));
+  viewport()->update(QRect(target, sourceBlock.size()));
 }
 
 void MapSurface::DrawBox(QPoint corner, const QColor& outline) {
@@ -73,11 +45,29 @@ void MapSurface::DrawBox(QPoint corner, const QColor& outline) {
   painter.setBrush(QBrush(FillColour, Qt::DiagCrossPattern));
   painter.drawRect(box);
   constexpr int Half = LineWidth / 2;
-  Area->update(box.adjusted(-Half, -Half, Half, Half));
+  viewport()->update(box.adjusted(-Half, -Half, Half, Half));
 }
 
 void MapSurface::DrawMasked(QPoint target, const QImage& image) {
   QPainter painter(&BackingImage);
   painter.drawImage(target, image);
-  Area->update(QRect(target, image.size()));
+  viewport()->update(QRect(target, image.size()));
+}
+
+void MapSurface::paintEvent(QPaintEvent* event) {
+  // The image is in logical pixels; with a device pixel ratio above 1 it is scaled without
+  // smoothing, so the pixel art stays sharp.
+  QPainter painter(viewport());
+  const QRect dirty = event->rect();
+  painter.drawImage(dirty, BackingImage, dirty);
+}
+
+void MapSurface::mouseMoveEvent(QMouseEvent* event) {
+  const QPointF position = event->position();
+  emit MouseMoved(static_cast<float>(position.x()), static_cast<float>(position.y()));
+}
+
+void MapSurface::mousePressEvent(QMouseEvent* event) {
+  const QPointF position = event->position();
+  emit MousePressed(static_cast<float>(position.x()), static_cast<float>(position.y()));
 }

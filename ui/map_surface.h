@@ -1,18 +1,17 @@
 #pragma once
 
+#include <QAbstractScrollArea>
 #include <QColor>
-#include <QFrame>
 #include <QImage>
 #include <QRect>
 
 #include "map/map_state.h"
 
-// The map surface: a framed picture surface whose drawing area keeps everything drawn on it in
-// a backing image. The widget only ever shows that image, so covering and uncovering the window
-// runs no drawing code. Coordinates, for drawing and pointer events alike, are pixels of the
-// drawing area inside the frame, a child widget named "DrawingArea" that takes the pointer
-// events.
-class MapSurface final : public QFrame {
+// The map surface: a sunken frame round a drawing area, the scroll area's viewport with both
+// scroll bars off, that shows a backing image holding everything drawn on it. Covering and
+// uncovering the window runs no drawing code. Coordinates, for drawing and pointer events alike,
+// are pixels of the drawing area.
+class MapSurface final : public QAbstractScrollArea {
   Q_OBJECT
 
  public:
@@ -36,13 +35,16 @@ class MapSurface final : public QFrame {
   const QImage& Image() const { return BackingImage; }
 
  signals:
-  // Pointer moves, also those outside while a button pressed on the surface is held.
+  // Pointer moves over the drawing area, also those outside while a button pressed on it is
+  // held.
   void MouseMoved(float x, float y);
   void MousePressed(float x, float y);
 
- private:
-  class DrawingArea;
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 
+ private:
   QImage BackingImage;
-  DrawingArea* Area;
 };

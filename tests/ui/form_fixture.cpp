@@ -62,10 +62,7 @@ const QImage& MapImage(const Form1& form) {
 }
 
 QWidget* DrawingArea(const Form1& form) {
-  auto* area = Control<MapSurface>(form, "Picture1")
-                   ->findChild<QWidget*>(QStringLiteral("DrawingArea"), Qt::FindDirectChildrenOnly);
-  if (!area) qFatal("Picture1 has no child named DrawingArea");
-  return area;
+  return Control<MapSurface>(form, "Picture1")->viewport();
 }
 
 void HoldTimer(const Form1& form) {

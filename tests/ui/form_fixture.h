@@ -69,8 +69,8 @@ Type* Control(const Form1& form, const char* name) {
 // The backing image of the map surface Picture1.
 const QImage& MapImage(const Form1& form);
 
-// Picture1's drawing area, the child named DrawingArea that takes the pointer events and shows
-// the backing image. Never null, like Control.
+// Picture1's drawing area, its viewport, which takes the pointer events and shows the backing
+// image. Never null, like Control.
 QWidget* DrawingArea(const Form1& form);
 
 // For tests that drive the ticks by hand, calling Timer1_Timer: keeps the timer from firing on

@@ -52,6 +52,9 @@ class FormTest final : public QObject {
 
   void drawingAreaFillsTheMapSurfaceFrame() {
     FormFixture fixture;
+    // The frame lays out its drawing area when it is first shown.
+    fixture.Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.Window));
     QWidget* area = DrawingArea(fixture.Window);
     QVERIFY(area);
     QCOMPARE(area->geometry(), QRect(2, 2, 319, 319));
