@@ -1,5 +1,6 @@
 #include "ui/map_surface.h"
 
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -52,6 +53,17 @@ void MapSurface::DrawMasked(QPoint target, const QImage& image) {
   QPainter painter(&BackingImage);
   painter.drawImage(target, image);
   viewport()->update(QRect(target, image.size()));
+}
+
+void MapSurface::enterEvent(QEnterEvent* event) {
+  // A pointer can arrive in one jump, with no move after it: some hosts report that as an entry
+  // alone. The entry carries the position, so the readout answers one onto the drawing area as
+  // a move; the area is told from the frame as Qt tells them apart for the pointer's other
+  // events. The surface is entered only from outside it: crossing from the frame onto the area,
+  // or resting there when a drag begun on the frame ends, enters the area alone.
+  if (childAt(event->position().toPoint()) != viewport()) return;
+  const QPointF position = event->position() - viewport()->pos();
+  emit MouseMoved(static_cast<float>(position.x()), static_cast<float>(position.y()));
 }
 
 void MapSurface::paintEvent(QPaintEvent* event) {

@@ -36,11 +36,12 @@ class MapSurface final : public QAbstractScrollArea {
 
  signals:
   // Pointer moves over the drawing area, also those outside while a button pressed on it is
-  // held.
+  // held, and the pointer's arrival on the area from outside the surface.
   void MouseMoved(float x, float y);
   void MousePressed(float x, float y);
 
  protected:
+  void enterEvent(QEnterEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

@@ -1,5 +1,7 @@
 #include "tests/ui/form_fixture.h"
 
+#include <QCoreApplication>
+#include <QCursor>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
@@ -43,6 +45,11 @@ const QImage& IconFace() {
     qFatal("the unit marker's icon has no 32 x 32 image: %s", qPrintable(reader.errorString()));
   }();
   return face;
+}
+
+void MovePointerOff(const QWidget& window) {
+  QCursor::setPos(window.geometry().bottomRight() + QPoint(50, 50));
+  QCoreApplication::processEvents();
 }
 
 void LoadMap(Form1& form, const MapState& map) {

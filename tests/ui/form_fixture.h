@@ -31,14 +31,20 @@ const Artwork& TestArtwork();
 // through the program's loader, so that the window's marker can be held against it.
 const QImage& IconFace();
 
+// Moves the pointer beside the window, off it. A window that opens under the pointer reads out
+// the cell there, so a test shows its window with the pointer away unless it moves it there.
+void MovePointerOff(const QWidget& window);
+
 // A window on a random source of the test's choosing. Constructing it runs Form1_Load, as the
 // program does, so it opens on the source's first map.
 template <typename Source>
 struct WindowOn {
-  WindowOn() = default;
+  WindowOn() { MovePointerOff(Window); }
   // The source is made from one value: a seed, or the numbers it hands out.
   template <typename Origin>
-  explicit WindowOn(Origin origin) : Random(std::move(origin)) {}
+  explicit WindowOn(Origin origin) : Random(std::move(origin)) {
+    MovePointerOff(Window);
+  }
 
   Source Random;
   Form1 Window{Random, TestArtwork()};

@@ -90,6 +90,19 @@ void HoverTo(QWidget* area, QPoint position) {
   QCoreApplication::processEvents();
 }
 
+// The pointer arriving from outside the window at a position of it, in one jump with no move
+// after it, as some hosts report it: Qt enters each widget from the window down to the one under
+// the pointer, the outermost first, each with the position in its own coordinates.
+void ArriveInOneJump(Form1& form, QPointF position) {
+  QList<QWidget*> entered;
+  for (QWidget* widget = form.childAt(position.toPoint()); widget; widget = widget->parentWidget())
+    entered.prepend(widget);
+  for (QWidget* widget : entered) {
+    QEnterEvent entry(widget->mapFrom(&form, position), position, form.mapToGlobal(position));
+    QApplication::sendEvent(widget, &entry);
+  }
+}
+
 // What the window shows and keeps apart from the readout's own two labels, which must be left
 // alone.
 WindowSnapshot ApartFromReadout(const Form1& form) {
@@ -151,6 +164,40 @@ class ReadoutTest final : public QObject {
       QTest::mouseMove(area, position);
       QTest::mouseRelease(area, Qt::LeftButton, {}, position);
     }
+
+    QCOMPARE(Control<QLabel>(form, "Label1")->text(), cell);
+    QCOMPARE(Control<QLabel>(form, "Label2")->text(), cost);
+  }
+
+  // A pointer that jumps onto the map may bring an entry and no move; the entry alone updates
+  // the readout, over the drawing area and not over the frame round it.
+  void readoutAnswersThePointersArrival_data() {
+    QTest::addColumn<QPointF>("onPicture1");  // in Picture1's own coordinates
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("cost");
+    QTest::newRow("onto the drawing area")
+        << QPointF(102, 39) << QStringLiteral("横－3 縦－1") << QStringLiteral("必要移動力－2");
+    QTest::newRow("onto its bottom-right pixel")
+        << QPointF(320, 320) << QStringLiteral("横－9 縦－9") << QStringLiteral("必要移動力－8");
+    QTest::newRow("onto the frame's left edge, where -2 would read as column 0")
+        << QPointF(0, 100) << CellBefore << CostBefore;
+    QTest::newRow("onto the frame's right edge, where 319 would read as column 9")
+        << QPointF(321, 100) << CellBefore << CostBefore;
+    QTest::newRow("onto the frame's bottom edge") << QPointF(100, 322) << CellBefore << CostBefore;
+  }
+
+  void readoutAnswersThePointersArrival() {
+    QFETCH(QPointF, onPicture1);
+    QFETCH(QString, cell);
+    QFETCH(QString, cost);
+    FormFixture fixture;
+    Form1& form = fixture.Window;
+    LoadMap(form, ReadoutMap);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Picture1_MouseMove(static_cast<float>(Before.x()), static_cast<float>(Before.y()));
+
+    ArriveInOneJump(form, Control<MapSurface>(form, "Picture1")->mapTo(&form, onPicture1));
 
     QCOMPARE(Control<QLabel>(form, "Label1")->text(), cell);
     QCOMPARE(Control<QLabel>(form, "Label2")->text(), cost);
