@@ -1,10 +1,11 @@
 #include "tests/ui/form_fixture.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QCursor>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
@@ -70,6 +71,15 @@ const QImage& MapImage(const Form1& form) {
 
 QWidget* DrawingArea(const Form1& form) {
   return Control<MapSurface>(form, "Picture1")->viewport();
+}
+
+void SendPointer(const Form1& form, QEvent::Type type, QPointF position, Qt::MouseButton button) {
+  QWidget* area = DrawingArea(form);
+  const Qt::MouseButtons held =
+      type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::MouseButtons();
+  QMouseEvent event(type, position, area->mapTo(area->window(), position),
+                    area->mapToGlobal(position), button, held, Qt::NoModifier);
+  QApplication::sendEvent(area, &event);
 }
 
 void HoldTimer(const Form1& form) {

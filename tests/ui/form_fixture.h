@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QEvent>
 #include <QImage>
 #include <QMetaType>
 #include <QPoint>
+#include <QPointF>
 #include <QRgb>
 #include <QString>
 #include <QWidget>
@@ -78,6 +80,11 @@ const QImage& MapImage(const Form1& form);
 // Picture1's drawing area, its viewport, which takes the pointer events and shows the backing
 // image. Never null, like Control.
 QWidget* DrawingArea(const Form1& form);
+
+// Sends a pointer event at a position of the drawing area, which may fall between pixels as
+// hosts report it (XInput2 in 16.16 fixed point), straight to the area.
+void SendPointer(const Form1& form, QEvent::Type type, QPointF position,
+                 Qt::MouseButton button = Qt::NoButton);
 
 // For tests that drive the ticks by hand, calling Timer1_Timer: keeps the timer from firing on
 // its own, however slow the machine. A move still runs exactly while the timer is active.

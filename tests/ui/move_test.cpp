@@ -159,6 +159,69 @@ class MoveTest final : public QObject {
     QCOMPARE(after.PointsText, before.PointsText);
   }
 
+  // A press between pixels finds its cell as the readout does: the position as a 32-bit float,
+  // rounded half to even. Every cell up to column or row 8 is in reach of the unit at (1, 1),
+  // and none in column or row 9.
+  void pressAtSubPixelPositions_data() {
+    QTest::addColumn<QPointF>("position");
+    QTest::addColumn<QPoint>("destination");  // null: no walk starts
+    QTest::newRow("x 287 + 32767/65536 is 287.5 as a float: column 9, out of reach")
+        << QPointF(287 + 32767.0 / 65536, 48) << QPoint();
+    QTest::newRow("y likewise: row 9, out of reach")
+        << QPointF(48, 287 + 32767.0 / 65536) << QPoint();
+    QTest::newRow("287.4999 stays below the half: column 8, in reach")
+        << QPointF(287.4999, 48) << QPoint(8, 1);
+    QTest::newRow("31.75 rounds up to 32: the unit's own cell") << QPointF(31.75, 48) << QPoint();
+    QTest::newRow("31.25 rounds down to 31: column 0, in reach")
+        << QPointF(31.25, 48) << QPoint(0, 1);
+  }
+
+  void pressAtSubPixelPositions() {
+    QFETCH(QPointF, position);
+    QFETCH(QPoint, destination);
+    FormFixture fixture;
+    Form1& form = fixture.Window;
+    LoadMap(form, OpenGrass(1, 1));
+    HoldTimer(form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const WindowSnapshot before(form);
+
+    SendPointer(form, QEvent::MouseButtonPress, position, Qt::LeftButton);
+    SendPointer(form, QEvent::MouseButtonRelease, position, Qt::LeftButton);
+
+    if (destination.isNull()) {
+      QVERIFY(WindowSnapshot(form) == before);
+      return;
+    }
+    QVERIFY(Control<QTimer>(form, "Timer1")->isActive());
+    QCOMPARE(QPoint(form.State.RouteX[0], form.State.RouteY[0]), destination);
+  }
+
+  // A walk starts when a button goes down on a reachable cell, before it comes up; a button
+  // that comes up there after going down out of reach starts none.
+  void walkStartsOnThePressNotTheRelease() {
+    FormFixture fixture;
+    Form1& form = fixture.Window;
+    LoadMap(form, MoveMap);
+    HoldTimer(form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget* area = DrawingArea(form);
+    const QTimer* timer = Control<QTimer>(form, "Timer1");
+
+    QTest::mousePress(area, Qt::LeftButton, {}, CellCentre(9, 0));
+    QTest::mouseMove(area, CellCentre(5, 6));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, CellCentre(5, 6));
+    QVERIFY(!timer->isActive());
+
+    QTest::mousePress(area, Qt::LeftButton, {}, CellCentre(5, 6));
+    QVERIFY(timer->isActive());
+    QCOMPARE(QPoint(form.State.RouteX[0], form.State.RouteY[0]), QPoint(5, 6));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, CellCentre(5, 6));
+    QVERIFY(timer->isActive());
+  }
+
   void ignoredPresses_data() {
     QTest::addColumn<bool>("moving");
     QTest::addColumn<QPoint>("cell");

@@ -169,6 +169,47 @@ class ReadoutTest final : public QObject {
     QCOMPARE(Control<QLabel>(form, "Label2")->text(), cost);
   }
 
+  // Hosts report positions between pixels. The handler takes them as 32-bit floats, as the
+  // readout's X and Y are, and rounds those: 287 + 32767/65536, which XInput2's 16.16 format
+  // carries, is 287.5 as a float and reads as column 9, where rounding the exact value or the
+  // event's whole-pixel pos() gives 287, column 8.
+  void readoutOfSubPixelPositions_data() {
+    QTest::addColumn<QPointF>("position");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("cost");
+    QTest::newRow("x 287 + 32767/65536 is 287.5 as a float, rounded to even 288: column 9")
+        << QPointF(287 + 32767.0 / 65536, 261) << QStringLiteral("横－9 縦－8")
+        << QStringLiteral("必要移動力－4");
+    QTest::newRow("y likewise: row 9")
+        << QPointF(293, 287 + 32767.0 / 65536) << QStringLiteral("横－9 縦－9")
+        << QStringLiteral("必要移動力－8");
+    QTest::newRow("287.4999 stays below the half as a float: column 8")
+        << QPointF(287.4999, 261) << QStringLiteral("横－8 縦－8")
+        << QStringLiteral("必要移動力－1");
+    QTest::newRow("31.75 rounds up to 32: column 1, not 0")
+        << QPointF(31.75, 37) << QStringLiteral("横－1 縦－1") << QStringLiteral("必要移動力－1");
+    QTest::newRow("95.5 rounds to even 96: column 3")
+        << QPointF(95.5, 37) << QStringLiteral("横－3 縦－1") << QStringLiteral("必要移動力－2");
+    QTest::newRow("94.5 rounds to even 94: column 2")
+        << QPointF(94.5, 37) << QStringLiteral("横－2 縦－1") << QStringLiteral("必要移動力－4");
+  }
+
+  void readoutOfSubPixelPositions() {
+    QFETCH(QPointF, position);
+    QFETCH(QString, cell);
+    QFETCH(QString, cost);
+    FormFixture fixture;
+    Form1& form = fixture.Window;
+    LoadMap(form, ReadoutMap);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    SendPointer(form, QEvent::MouseMove, position);
+
+    QCOMPARE(Control<QLabel>(form, "Label1")->text(), cell);
+    QCOMPARE(Control<QLabel>(form, "Label2")->text(), cost);
+  }
+
   // A pointer that jumps onto the map may bring an entry and no move; the entry alone updates
   // the readout, over the drawing area and not over the frame round it.
   void readoutAnswersThePointersArrival_data() {
