@@ -5,6 +5,25 @@
 #include "tests/ui/form_fixture.h"
 #include "ui/map_surface.h"
 
+namespace {
+
+// One drawing operation on a cell, applied alike to the window and to the reference picture.
+struct DrawStep {
+  enum Kind { Tile, Box, Marker } What;
+  int Column;
+  int Row;
+  QRgb Colour = 0;  // of a box
+};
+
+// Every kind of terrain round the cells the operations draw on.
+const MapState EveryKind =
+    MapFromAscii({"U.weW.weW.", "weW.weW.we", "W.weW.weW.", ".weW.weW.w", "eW.weW.weW",
+                  "W.weW.weW.", "weW.weW.we", ".weW.weW.w", "eW.weW.weW", "W.weW.weW."});
+
+}  // namespace
+
+Q_DECLARE_METATYPE(QList<DrawStep>)
+
 // ShowMoveRange on fixed maps: tiles, red range boxes and the unit marker, pixel by pixel
 // against the artwork the window holds; and the window showing what was drawn.
 class DrawingTest final : public QObject {
@@ -49,6 +68,62 @@ class DrawingTest final : public QObject {
     const QString wrong = CheckMapPicture(fixture.Window);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     QCOMPARE(HatchedCellCount(fixture.Window), boxes);
+  }
+
+  // Each drawing operation, over a map of every terrain kind, against the same operations
+  // painted on the reference picture.
+  void drawingOperations_data() {
+    QTest::addColumn<QList<DrawStep>>("steps");
+    constexpr QRgb Blue = qRgb(0, 0, 255);
+    QTest::newRow("a red box reaches into the cells around it")
+        << QList<DrawStep>{{DrawStep::Box, 4, 4, RangeColour}};
+    QTest::newRow("a yellow box in the top-left corner, cut at the map's edge")
+        << QList<DrawStep>{{DrawStep::Box, 0, 0, TrailColour}};
+    QTest::newRow("a box in the bottom-right corner, cut at 319")
+        << QList<DrawStep>{{DrawStep::Box, 9, 9, Blue}};
+    QTest::newRow("neighbouring boxes: their hatches line up, the later outline on top")
+        << QList<DrawStep>{{DrawStep::Box, 2, 3, RangeColour},
+                           {DrawStep::Box, 3, 3, TrailColour},
+                           {DrawStep::Box, 3, 4, Blue}};
+    QTest::newRow("a tile covers its square of a neighbour's outline and its own box")
+        << QList<DrawStep>{{DrawStep::Box, 5, 5, RangeColour},
+                           {DrawStep::Box, 6, 5, RangeColour},
+                           {DrawStep::Tile, 5, 5}};
+    QTest::newRow("the marker over a box shows the box through its transparent corners")
+        << QList<DrawStep>{{DrawStep::Box, 7, 2, TrailColour}, {DrawStep::Marker, 7, 2}};
+    QTest::newRow("the marker over a neighbour's outline")
+        << QList<DrawStep>{{DrawStep::Box, 1, 6, RangeColour}, {DrawStep::Marker, 2, 6}};
+  }
+
+  void drawingOperations() {
+    QFETCH(QList<DrawStep>, steps);
+    FormFixture fixture;
+    Form1& form = fixture.Window;
+    LoadMap(form, EveryKind);
+    ReferencePicture expected(form.State);
+    for (int column = 0; column < GridSize; ++column) {
+      for (int row = 0; row < GridSize; ++row) form.DrawTile(column, row);
+    }
+
+    for (const DrawStep& step : steps) {
+      switch (step.What) {
+        case DrawStep::Tile:
+          form.DrawTile(step.Column, step.Row);
+          expected.Tile(step.Column, step.Row);
+          break;
+        case DrawStep::Box:
+          form.DrawCellBox(step.Column, step.Row, QColor(step.Colour));
+          expected.Box(step.Column, step.Row, step.Colour);
+          break;
+        case DrawStep::Marker:
+          form.DrawUnitMarker(step.Column, step.Row);
+          expected.Marker(step.Column, step.Row);
+          break;
+      }
+    }
+
+    const QString wrong = PictureDifference(MapImage(form), expected.Picture());
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
   }
 
   void redrawingUnchangedStateGivesTheSamePicture() {

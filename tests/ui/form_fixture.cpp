@@ -6,13 +6,17 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QRegion>
 #include <QTimer>
 #include <cmath>
 #include <limits>
 #include <type_traits>
 
+#include "map/move_range.h"
 #include "map/terrain.h"
+#include "tests/support/least_cost_reference.h"
 #include "ui/map_surface.h"
 #include "ui/picture_holder.h"
 
@@ -108,137 +112,129 @@ WindowSnapshot::WindowSnapshot(const Form1& form)
 namespace {
 
 constexpr QRgb HatchColour = qRgb(128, 128, 255);
-constexpr int Spill = 2;  // how far a box outline reaches past the cell's edges
-constexpr int LineWidth = 4;
+constexpr int OutlineWidth = 4;
 
 // Where each terrain's tile lies in the sheet, written out here rather than taken from the
 // program: Grass above Woods on the left, Earth above Water on the right.
 constexpr QPoint TileCorner[] = {{0, 0}, {0, 32}, {32, 0}, {32, 32}};
+
+// The tile sheet read straight from the resource file, as IconFace reads the marker.
+const QImage& TileSheetFile() {
+  static const QImage sheet = [] {
+    QImageReader reader(ArtworkFiles().TileSheet);
+    const QImage image = reader.read();
+    if (image.isNull()) qFatal("the tile sheet: %s", qPrintable(reader.errorString()));
+    return image;
+  }();
+  return sheet;
+}
+
+QRect CellSquare(int column, int row) {
+  return {column * TileSize, row * TileSize, TileSize, TileSize};
+}
 
 // The colour of a pixel without its alpha, comparable with qRgb values.
 QRgb Rgb(QRgb pixel) {
   return qRgb(qRed(pixel), qGreen(pixel), qBlue(pixel));
 }
 
-// The tile sheet the window holds, which its drawing takes the tiles from.
-const QImage& TileSheet(const Form1& form) {
-  return Control<PictureHolder>(form, "Picture2")->Picture();
-}
-
-QRgb TilePixel(const Form1& form, int column, int row, int x, int y) {
-  const QPoint corner = TileCorner[form.State.Cell(column, row).Terrain];
-  return Rgb(TileSheet(form).pixel(corner + QPoint(x % TileSize, y % TileSize)));
-}
-
-// The diagonal cross hatch of a box's inside: lines at 45 degrees both ways, 8 pixels apart,
-// laid out from the surface's origin, so that the hatches of neighbouring boxes line up.
-bool OnHatch(int x, int y) {
-  return (x - y) % 8 == 0 || (x + y) % 8 == 7;
-}
-
-// The outline of the box on cell (column, row), both its own edge pixels and its spill.
-bool InOutline(int column, int row, int x, int y) {
-  const QRect outer(column * TileSize - Spill, row * TileSize - Spill, TileSize + LineWidth,
-                    TileSize + LineWidth);
-  const QRect inner = outer.adjusted(LineWidth, LineWidth, -LineWidth, -LineWidth);
-  return outer.contains(x, y) && !inner.contains(x, y);
-}
-
-bool InOutlineOfReachable(const Form1& form, int x, int y) {
-  const int column = x / TileSize;
-  const int row = y / TileSize;
-  for (int c = column - 1; c <= column + 1; ++c) {
-    for (int r = row - 1; r <= row + 1; ++r) {
-      if (IsOnGrid(c, r) && IsReachable(form.State.Cell(c, r)) && InOutline(c, r, x, y))
-        return true;
-    }
-  }
-  return false;
-}
-
-QString Mismatch(int x, int y, QRgb actual, const QString& expected) {
-  return QStringLiteral("pixel (%1, %2) of cell (%3, %4) is #%5, expected %6")
-      .arg(x)
-      .arg(y)
-      .arg(x / TileSize)
-      .arg(y / TileSize)
-      .arg(actual & RGB_MASK, 6, 16, QChar('0'))
-      .arg(expected);
-}
-
 QString Hex(QRgb colour) {
   return QStringLiteral("#%1").arg(colour & RGB_MASK, 6, 16, QChar('0'));
 }
 
-// Alpha of the marker pixel over map pixel (x, y) when the marker stands on (column, row);
-// 0 elsewhere.
-int MarkerAlpha(int column, int row, int x, int y) {
-  if (x / TileSize != column || y / TileSize != row) return 0;
-  return qAlpha(IconFace().pixel(x % TileSize, y % TileSize));
-}
-
-QRgb MarkerPixel(int x, int y) {
-  return Rgb(IconFace().pixel(x % TileSize, y % TileSize));
+// Empty when the pictures agree inside region, otherwise the first pixel where they differ.
+QString Difference(const QImage& actual, const QImage& expected, const QRect& region) {
+  for (int y = region.top(); y <= region.bottom(); ++y) {
+    for (int x = region.left(); x <= region.right(); ++x) {
+      const QRgb shown = Rgb(actual.pixel(x, y));
+      const QRgb meant = Rgb(expected.pixel(x, y));
+      if (shown == meant) continue;
+      return QStringLiteral("pixel (%1, %2) of cell (%3, %4) is %5, expected %6")
+          .arg(x)
+          .arg(y)
+          .arg(x / TileSize)
+          .arg(y / TileSize)
+          .arg(Hex(shown), Hex(meant));
+    }
+  }
+  return {};
 }
 
 }  // namespace
 
-QString CheckMapPicture(const Form1& form) {
-  const QImage& image = MapImage(form);
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      const int column = x / TileSize;
-      const int row = y / TileSize;
-      const QRgb actual = Rgb(image.pixel(x, y));
-      const int alpha = MarkerAlpha(form.State.UnitX, form.State.UnitY, x, y);
-      if (alpha == 255) {
-        if (actual != MarkerPixel(x, y))
-          return Mismatch(x, y, actual, QStringLiteral("the marker"));
-        continue;
-      }
-      if (alpha != 0) continue;  // an edge pixel blended with what lies beneath
+ReferencePicture::ReferencePicture(const MapState& terrain)
+    : Terrain(terrain), Image(GridSize * TileSize, GridSize * TileSize, QImage::Format_RGB32) {
+  for (int column = 0; column < GridSize; ++column) {
+    for (int row = 0; row < GridSize; ++row) Tile(column, row);
+  }
+}
 
-      const QRgb tile = TilePixel(form, column, row, x, y);
-      if (InOutlineOfReachable(form, x, y)) {
-        if (actual != RangeColour) return Mismatch(x, y, actual, QStringLiteral("red outline"));
-      } else if (IsReachable(form.State.Cell(column, row)) && OnHatch(x, y)) {
-        if (actual != HatchColour) return Mismatch(x, y, actual, QStringLiteral("the hatch"));
-      } else if (actual != tile) {
-        return Mismatch(x, y, actual, QStringLiteral("the tile's ") + Hex(tile));
-      }
+void ReferencePicture::Tile(int column, int row) {
+  QPainter painter(&Image);
+  const QPoint corner = TileCorner[Terrain.Cell(column, row).Terrain];
+  painter.drawImage(CellSquare(column, row).topLeft(), TileSheetFile(),
+                    QRect(corner, QSize(TileSize, TileSize)));
+}
+
+void ReferencePicture::Box(int column, int row, QRgb colour) {
+  constexpr int Reach = OutlineWidth / 2;
+  const QRect cell = CellSquare(column, row);
+  const QRect outer = cell.adjusted(-Reach, -Reach, Reach, Reach);
+  const QRect inside = cell.adjusted(Reach, Reach, -Reach, -Reach);
+  QPainter painter(&Image);
+  painter.fillRect(inside, QBrush(QColor(HatchColour), Qt::DiagCrossPattern));
+  painter.setClipRegion(QRegion(outer).subtracted(QRegion(inside)));
+  painter.fillRect(outer, QColor(colour));
+}
+
+void ReferencePicture::Marker(int column, int row) {
+  QPainter painter(&Image);
+  painter.drawImage(CellSquare(column, row).topLeft(), IconFace());
+}
+
+ReferencePicture ExpectedMap(const MapState& state) {
+  const MapState range = ReferenceMoveRange(state);
+  ReferencePicture expected(state);
+  for (int column = 0; column < GridSize; ++column) {
+    for (int row = 0; row < GridSize; ++row) {
+      if (IsReachable(range.Cell(column, row))) expected.Box(column, row, RangeColour);
     }
   }
-  return {};
+  expected.Marker(state.UnitX, state.UnitY);
+  return expected;
+}
+
+QString PictureDifference(const QImage& actual, const QImage& expected) {
+  return Difference(actual, expected, actual.rect());
+}
+
+QString CheckMapPicture(const Form1& form) {
+  return PictureDifference(MapImage(form), ExpectedMap(form.State).Picture());
 }
 
 QString CheckCellBox(const Form1& form, int column, int row, QRgb colour) {
+  ReferencePicture expected(form.State);
+  expected.Box(column, row, colour);
   const QImage& image = MapImage(form);
-  const QRect square = QRect(column * TileSize, row * TileSize, TileSize, TileSize) & image.rect();
-  for (int y = square.top(); y <= square.bottom(); ++y) {
-    for (int x = square.left(); x <= square.right(); ++x) {
-      const QRgb actual = Rgb(image.pixel(x, y));
-      if (InOutline(column, row, x, y)) {
-        if (actual != colour)
-          return Mismatch(x, y, actual, QStringLiteral("outline ") + Hex(colour));
-      } else if (OnHatch(x, y)) {
-        if (actual != HatchColour) return Mismatch(x, y, actual, QStringLiteral("the hatch"));
-      } else if (actual != TilePixel(form, column, row, x, y)) {
-        return Mismatch(x, y, actual, QStringLiteral("the tile"));
-      }
-    }
-  }
-  return {};
+  return Difference(image, expected.Picture(), CellSquare(column, row) & image.rect());
 }
 
 QString CheckMarker(const Form1& form, int column, int row) {
   const QImage& image = MapImage(form);
+  const QRect cell = CellSquare(column, row);
   int opaque = 0;
-  for (int y = row * TileSize; y < (row + 1) * TileSize && y < image.height(); ++y) {
-    for (int x = column * TileSize; x < (column + 1) * TileSize && x < image.width(); ++x) {
-      if (MarkerAlpha(column, row, x, y) != 255) continue;
+  for (int y = 0; y < TileSize; ++y) {
+    for (int x = 0; x < TileSize; ++x) {
+      const QRgb face = IconFace().pixel(x, y);
+      if (qAlpha(face) != 255 || !image.rect().contains(cell.topLeft() + QPoint(x, y))) continue;
       ++opaque;
-      const QRgb actual = Rgb(image.pixel(x, y));
-      if (actual != MarkerPixel(x, y)) return Mismatch(x, y, actual, QStringLiteral("the marker"));
+      const QRgb shown = Rgb(image.pixel(cell.topLeft() + QPoint(x, y)));
+      if (shown != Rgb(face)) {
+        return QStringLiteral("pixel (%1, %2) of the marker is %3, expected %4")
+            .arg(x)
+            .arg(y)
+            .arg(Hex(shown), Hex(face));
+      }
     }
   }
   if (opaque == 0) return QStringLiteral("the marker has no opaque pixel");
@@ -250,11 +246,12 @@ int HatchedCellCount(const Form1& form) {
   int count = 0;
   for (int column = 0; column < GridSize; ++column) {
     for (int row = 0; row < GridSize; ++row) {
-      const QRect inside(column * TileSize + Spill, row * TileSize + Spill, TileSize - LineWidth,
-                         TileSize - LineWidth);
+      const QRect cell = CellSquare(column, row);
+      const QRect middle(cell.topLeft() + QPoint(TileSize / 4, TileSize / 4),
+                         QSize(TileSize / 2, TileSize / 2));
       bool hatched = false;
-      for (int y = inside.top(); y <= inside.bottom() && !hatched; ++y) {
-        for (int x = inside.left(); x <= inside.right() && !hatched; ++x)
+      for (int y = middle.top(); y <= middle.bottom() && !hatched; ++y) {
+        for (int x = middle.left(); x <= middle.right() && !hatched; ++x)
           hatched = Rgb(image.pixel(x, y)) == HatchColour;
       }
       if (hatched) ++count;

@@ -113,13 +113,41 @@ struct WindowSnapshot {
 inline constexpr QRgb RangeColour = qRgb(255, 0, 0);
 inline constexpr QRgb TrailColour = qRgb(255, 255, 0);
 
-// The checks below return an empty string when the picture is right, otherwise where it is
-// wrong. A box has a 4-pixel outline centred on the cell's edges, reaching 2 pixels into the
-// squares around it, and inside a diagonal cross hatch in RGB (128, 128, 255) over the tile.
+// The map as it must look, painted here with Qt's own painter and brush from the artwork's
+// files: the picture the window's drawing is held against. It starts with every cell's tile.
+class ReferencePicture {
+ public:
+  // The tiles of the state's terrain.
+  explicit ReferencePicture(const MapState& terrain);
 
-// The whole map as ShowMoveRange leaves it: every cell's tile, a red box on each reachable cell
-// and on no other, the icon's face over the unit's cell with its transparent pixels showing what
-// lies beneath.
+  // The cell's tile, from the tile sheet's block for its terrain.
+  void Tile(int column, int row);
+  // A box on the cell: a solid outline 4 pixels wide centred on the cell's edges, so it reaches
+  // 2 pixels into the squares around it, and inside it Qt's diagonal cross pattern in
+  // RGB (128, 128, 255) over what lies beneath, laid from the map's origin.
+  void Box(int column, int row, QRgb colour);
+  // The icon's face on the cell, its transparent pixels leaving what lies beneath.
+  void Marker(int column, int row);
+
+  const QImage& Picture() const { return Image; }
+
+ private:
+  MapState Terrain;
+  QImage Image;
+};
+
+// The map as ShowMoveRange must leave it for the state's terrain and unit: every cell's tile, a
+// red box on each cell that the textbook least-cost search of tests/support puts in reach and on
+// no other, the marker on the unit's cell.
+ReferencePicture ExpectedMap(const MapState& state);
+
+// The checks below return an empty string when the picture is right, otherwise where it is
+// wrong.
+
+// The backing image against a reference picture, over the whole image.
+QString PictureDifference(const QImage& actual, const QImage& expected);
+
+// The window's backing image against ExpectedMap of its state.
 QString CheckMapPicture(const Form1& form);
 
 // Cell (column, row) shows its tile under a box outlined in colour, and no marker.
@@ -128,5 +156,5 @@ QString CheckCellBox(const Form1& form, int column, int row, QRgb colour);
 // Every opaque pixel of the icon's face is drawn on cell (column, row).
 QString CheckMarker(const Form1& form, int column, int row);
 
-// How many cells show the hatch of a box inside, read from the picture alone.
+// How many cells show the hatch's colour in their middle, read from the picture alone.
 int HatchedCellCount(const Form1& form);
