@@ -15,7 +15,7 @@ class Form1Soak : public QObject {
   Q_OBJECT
 
  private slots:
-  void RandomEventsKeepTheWindowConsistent();
+  void randomEventsKeepTheWindowConsistent();
 };
 
 namespace {
@@ -53,7 +53,7 @@ bool OffMap(QPointF position) {
 
 }  // namespace
 
-void Form1Soak::RandomEventsKeepTheWindowConsistent() {
+void Form1Soak::randomEventsKeepTheWindowConsistent() {
   // A warning from Qt, say a painter that could not begin or an event nobody took, is a fault too.
   QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
   std::uint32_t seed = DefaultSeed;

@@ -59,17 +59,17 @@ class ArtTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void TileSheetIsPlain24BitBitmap();
-  void TilesHaveTheirColours_data();
-  void TilesHaveTheirColours();
-  void MarkerHoldsTwoSixteenColourImages_data();
-  void MarkerHoldsTwoSixteenColourImages();
-  void MarkerShowsThroughOnlyOutsideTheDisc();
-  void FaceHasItsFeatures_data();
-  void FaceHasItsFeatures();
+  void tileSheetIsPlain24BitBitmap();
+  void tilesHaveTheirColours_data();
+  void tilesHaveTheirColours();
+  void markerHoldsTwoSixteenColourImages_data();
+  void markerHoldsTwoSixteenColourImages();
+  void markerShowsThroughOnlyOutsideTheDisc();
+  void faceHasItsFeatures_data();
+  void faceHasItsFeatures();
 };
 
-void ArtTest::TileSheetIsPlain24BitBitmap() {
+void ArtTest::tileSheetIsPlain24BitBitmap() {
   const QByteArray bytes = FileBytes(TileSheetPath);
   QVERIFY2(bytes.size() >= 54, "tile sheet missing from the resources");
   QCOMPARE(bytes.left(2), QByteArray("BM"));
@@ -86,7 +86,7 @@ void ArtTest::TileSheetIsPlain24BitBitmap() {
   QVERIFY(sheet.colorTable().isEmpty());
 }
 
-void ArtTest::TilesHaveTheirColours_data() {
+void ArtTest::tilesHaveTheirColours_data() {
   QTest::addColumn<QRect>("area");
   QTest::addColumn<Rgb>("mean");
   QTest::addColumn<Rgb>("low");
@@ -108,7 +108,7 @@ void ArtTest::TilesHaveTheirColours_data() {
                                        << Rgb{0, 0, 225} << Rgb{107, 122, 255} << 100 << 1024;
 }
 
-void ArtTest::TilesHaveTheirColours() {
+void ArtTest::tilesHaveTheirColours() {
   QFETCH(QRect, area);
   QFETCH(Rgb, mean);
   QFETCH(Rgb, low);
@@ -148,7 +148,7 @@ void ArtTest::TilesHaveTheirColours() {
            qPrintable(QStringLiteral("%1 shades").arg(shades.size())));
 }
 
-void ArtTest::MarkerHoldsTwoSixteenColourImages_data() {
+void ArtTest::markerHoldsTwoSixteenColourImages_data() {
   QTest::addColumn<int>("index");
   QTest::addColumn<int>("side");
 
@@ -156,7 +156,7 @@ void ArtTest::MarkerHoldsTwoSixteenColourImages_data() {
   QTest::newRow("the reduced face") << 1 << 16;
 }
 
-void ArtTest::MarkerHoldsTwoSixteenColourImages() {
+void ArtTest::markerHoldsTwoSixteenColourImages() {
   QFETCH(int, index);
   QFETCH(int, side);
 
@@ -191,7 +191,7 @@ void ArtTest::MarkerHoldsTwoSixteenColourImages() {
   }
 }
 
-void ArtTest::MarkerShowsThroughOnlyOutsideTheDisc() {
+void ArtTest::markerShowsThroughOnlyOutsideTheDisc() {
   const QImage face = MarkerImage(0);
   QCOMPARE(face.size(), QSize(32, 32));
   int clear = 0;
@@ -207,7 +207,7 @@ void ArtTest::MarkerShowsThroughOnlyOutsideTheDisc() {
   QCOMPARE(opaque, 1024 - 212);
 }
 
-void ArtTest::FaceHasItsFeatures_data() {
+void ArtTest::faceHasItsFeatures_data() {
   QTest::addColumn<int>("index");
   QTest::addColumn<QPoint>("pixel");
   QTest::addColumn<QRgb>("colour");  // fully transparent for a pixel that shows through
@@ -252,7 +252,7 @@ void ArtTest::FaceHasItsFeatures_data() {
   QTest::newRow("small face: red mouth") << 1 << QPoint(7, 12) << red;
 }
 
-void ArtTest::FaceHasItsFeatures() {
+void ArtTest::faceHasItsFeatures() {
   QFETCH(int, index);
   QFETCH(QPoint, pixel);
   QFETCH(QRgb, colour);

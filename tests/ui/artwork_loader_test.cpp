@@ -9,12 +9,12 @@ class ArtworkLoaderTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void LoadsTheBuiltInPictures();
-  void NamesWhatItCannotDecode_data();
-  void NamesWhatItCannotDecode();
+  void loadsTheBuiltInPictures();
+  void namesWhatItCannotDecode_data();
+  void namesWhatItCannotDecode();
 };
 
-void ArtworkLoaderTest::LoadsTheBuiltInPictures() {
+void ArtworkLoaderTest::loadsTheBuiltInPictures() {
   QString error;
   const auto artwork = LoadArtwork(error);
   if (!artwork) QFAIL(qPrintable(error));
@@ -24,7 +24,7 @@ void ArtworkLoaderTest::LoadsTheBuiltInPictures() {
   QVERIFY(artwork->UnitMarker.hasAlphaChannel());
 }
 
-void ArtworkLoaderTest::NamesWhatItCannotDecode_data() {
+void ArtworkLoaderTest::namesWhatItCannotDecode_data() {
   QTest::addColumn<QString>("tileSheet");
   QTest::addColumn<QString>("unitMarker");
   QTest::addColumn<QString>("named");
@@ -45,7 +45,7 @@ void ArtworkLoaderTest::NamesWhatItCannotDecode_data() {
       << QStringLiteral("ico image plugin");
 }
 
-void ArtworkLoaderTest::NamesWhatItCannotDecode() {
+void ArtworkLoaderTest::namesWhatItCannotDecode() {
   QFETCH(QString, tileSheet);
   QFETCH(QString, unitMarker);
   QFETCH(QString, named);

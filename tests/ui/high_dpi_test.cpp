@@ -10,10 +10,10 @@ class HighDpiTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void KeepsLayoutAndSharpMap();
+  void keepsLayoutAndSharpMap();
 };
 
-void HighDpiTest::KeepsLayoutAndSharpMap() {
+void HighDpiTest::keepsLayoutAndSharpMap() {
   FormFixture fixture;
   Form1& form = fixture.Window;
   form.show();
