@@ -32,6 +32,7 @@ QFont WindowFont() {
 }
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, int top) {
+  // The window's definition gives every label this caption, until the program writes it.
   auto* label = new QLabel(QStringLiteral("Label1"), parent);
   label->setObjectName(name);
   SetSunkenFrame(*label);
