@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdlib>
 #include <numeric>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/map/row_name.h"
@@ -143,6 +145,16 @@ const TieBreakCase TieBreakCases[] = {
          {5, 3, 5, 0, 1},
      }},
 };
+
+// Shows a failing row by its name, map and cells rather than as raw bytes.
+void PrintTo(const TieBreakCase& row, std::ostream* out) {
+  *out << row.Name << ", on";
+  for (const std::string_view line : row.Lines) *out << "\n    " << line;
+  for (const ExpectedCell& cell : row.Cells) {
+    *out << "\n  (" << cell.X << ", " << cell.Y << ") Remaining " << cell.Remaining << ", Back ("
+         << cell.BackX << ", " << cell.BackY << ")";
+  }
+}
 
 class TieBreakTest : public testing::TestWithParam<TieBreakCase> {};
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "map/move_range.h"
@@ -45,6 +47,11 @@ const RefusedCell RefusedCells[] = {
     {"ColumnRightOfTheGrid", 10, 4}, {"RowAboveTheGrid", 4, -1},
     {"RowBelowTheGrid", 4, 10},      {"FarOffTheGrid", -40000, 40000},
 };
+
+// Shows a failing row by its name and cell rather than as raw bytes.
+void PrintTo(const RefusedCell& row, std::ostream* out) {
+  *out << row.Name << ": cell (" << row.Column << ", " << row.Row << ")";
+}
 
 class RefusedRouteTest : public testing::TestWithParam<RefusedCell> {};
 
@@ -118,6 +125,14 @@ const RouteCase RouteCases[] = {
      },
      {{4, 3}, {3, 3}, {3, 2}, {3, 1}, {3, 0}, {2, 0}, {1, 0}, {0, 0}}},
 };
+
+// Shows a failing row by its name, map and route rather than as its 192 raw bytes.
+void PrintTo(const RouteCase& row, std::ostream* out) {
+  *out << row.Name << ", on";
+  for (const std::string_view line : row.Lines) *out << "\n    " << line;
+  *out << "\n  route";
+  for (const RouteCell& entry : row.Entries) *out << " (" << entry.X << ", " << entry.Y << ")";
+}
 
 class BuildRouteTest : public testing::TestWithParam<RouteCase> {};
 
