@@ -25,7 +25,6 @@ MapSurface::MapSurface(QWidget* parent)
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   BackingImage.fill(palette().color(QPalette::Window));
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-  viewport()->setAutoFillBackground(false);
   viewport()->setMouseTracking(true);
 }
 
