@@ -10,7 +10,7 @@ import time
 
 from Xlib import X
 
-from . import processes
+from . import processes, x11
 from .picture import Picture
 
 # The size of the output on the x11 backend, the headless backend's default.
@@ -66,6 +66,8 @@ class Weston:
                                         stderr=subprocess.DEVNULL)
         try:
             self._wait_until_ready()
+            if self.input_server:
+                self._park_pointer()
         except Exception:
             self.__exit__()
             raise
@@ -113,6 +115,17 @@ class Weston:
                 origin = root.translate_coords(window, 0, 0)
                 return origin.x, origin.y
         raise RuntimeError("weston's output window is not on the input server")
+
+    def _park_pointer(self):
+        """Puts weston's pointer on the output's bottom-right pixel, which the shell's random
+        placement of a window, wholly inside the output and short of its last column, never
+        covers: a window that opens under the pointer is told its position, and the program reads
+        out the cell there. The x11 backend takes the position as the pointer enters its output
+        window, so the pointer leaves the window first."""
+        display = self.input_server.display
+        x, y = self.output_origin()
+        x11.move_pointer(display, x + OUTPUT[0] // 2, y + OUTPUT[1] + 10)
+        x11.move_pointer(display, x + OUTPUT[0] - 1, y + OUTPUT[1] - 1)
 
     def log_text(self):
         try:
