@@ -25,8 +25,7 @@ QAccessibleInterface* RoleInterface(const QString&, QObject* object) {
   // as a window; QMainWindow and QDialog get the window role the same way.
   if (auto* window = qobject_cast<Form1*>(object))
     return new QAccessibleWidget(window, QAccessible::Window);
-  if (auto* map = qobject_cast<MapSurface*>(object))
-    return new MapAccessible(map);
+  if (auto* map = qobject_cast<MapSurface*>(object)) return new MapAccessible(map);
   if (auto* holder = qobject_cast<PictureHolder*>(object))
     return new QAccessibleWidget(holder, QAccessible::Graphic);
   return nullptr;

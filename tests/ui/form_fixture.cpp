@@ -122,7 +122,7 @@ constexpr QPoint TileCorner[] = {{0, 0}, {0, 32}, {32, 0}, {32, 32}};
 const QImage& TileSheetFile() {
   static const QImage sheet = [] {
     QImageReader reader(ArtworkFiles().TileSheet);
-    const QImage image = reader.read();
+    QImage image = reader.read();
     if (image.isNull()) qFatal("the tile sheet: %s", qPrintable(reader.errorString()));
     return image;
   }();
