@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -90,7 +91,13 @@ class FixedFrameKeeper final : public QObject, public QAbstractNativeEventFilter
   }
 
  private:
-  xcb_window_t NativeWindow() const { return static_cast<xcb_window_t>(Window.internalWinId()); }
+  // The window's native window as it is now: Qt makes a new one for some changes of the flags
+  // without the widget's knowing.
+  xcb_window_t NativeWindow() const {
+    const QWindow* surface = Window.windowHandle();
+    if (!surface || !surface->handle()) return XCB_WINDOW_NONE;
+    return static_cast<xcb_window_t>(surface->winId());
+  }
 
   // Rewrites the hints only where they differ, so the change this makes does not call for
   // another.
