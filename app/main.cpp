@@ -7,6 +7,7 @@
 #include "app/startup_guard.h"
 #include "app/wayland_exit.h"
 #include "app/wayland_window.h"
+#include "app/x11_window_hints.h"
 #include "map/random_source.h"
 #include "ui/accessible_roles.h"
 #include "ui/artwork.h"
@@ -33,6 +34,7 @@ int RunWindow() {
         "kelvaro: no installed font can show the window's Japanese texts; "
         "install fonts-ipafont-gothic\n",
         stderr);
+  AskForFixedFrameOnX11(window);
   window.show();
   DeclineMaximisedOnWayland(window);
   return QApplication::exec();

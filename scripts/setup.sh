@@ -13,11 +13,11 @@ usage() {
 }
 
 # A compiler and the build tools; Qt Widgets (whose development package brings the OpenGL
-# headers Qt's CMake files look for) with its X11 and Wayland platform plugins; the Japanese font
-# the window asks for.
+# headers Qt's CMake files look for) with its X11 and Wayland platform plugins, and libxcb's
+# headers for the window's X11 hints; the Japanese font the window asks for.
 run_packages=(
   g++ cmake ninja-build
-  qt6-base-dev qt6-qpa-plugins qt6-wayland
+  qt6-base-dev qt6-qpa-plugins qt6-wayland libxcb1-dev
   fonts-ipafont-gothic
 )
 # The tests and benchmarks, the sanitizer and fuzz builds, the real-window tests on Xvfb and

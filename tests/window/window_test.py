@@ -9,13 +9,17 @@ Scenarios:
   close-mid-walk  the walk up to its first frames, then the window closed while the unit walks
   arguments  the program takes no command line: started with Qt's own options, each alone, it
           opens the same window as without them
+  mapping  the size and Motif hints and the close protocol as a window manager reads them, at
+          the window's request to be mapped, before it shows
 All end by closing the window with WM_DELETE_WINDOW and expect exit code 0."""
 
 import sys
 
+from realwindow import x11
 from realwindow.checks import CheckFailed, Checks, options
-from realwindow.looks import OPENING_CHECKS, X11_CHECKS, check_geometry, run_walk
-from realwindow.window import MAP_AREA, SIZE, Screenshots, with_window
+from realwindow.looks import (HINT_CHECKS, OPENING_CHECKS, X11_CHECKS, check_geometry,
+                              run_walk)
+from realwindow.window import MAP_AREA, SIZE, TITLE, Screenshots, XWindow, with_window
 from realwindow.xvfb import Xvfb
 
 # Options that Qt would act on if it saw them, each with what it would change.
@@ -31,10 +35,12 @@ CONTROLS = (MAP_AREA[0] + MAP_AREA[2] + 1, 0, SIZE[0] - MAP_AREA[0] - MAP_AREA[2
 
 
 def scenario_options(parser):
-    parser.add_argument("--scenario", choices=("window", "walk", "close-mid-walk", "arguments"),
+    parser.add_argument("--scenario",
+                        choices=("window", "walk", "close-mid-walk", "arguments", "mapping"),
                         default="window",
                         help="look at the window; walk the unit; close the window while the "
-                             "unit walks; or start the program with Qt's options")
+                             "unit walks; start the program with Qt's options; or read the "
+                             "window's hints as it asks to be mapped")
     parser.add_argument("--save-screenshot", metavar="PNG",
                         help="where to save the window as it opens")
 
@@ -68,6 +74,41 @@ def check_arguments(report, server, program):
         with_window(report, server, [program] + arguments, look)
 
 
+def check_hints_at_mapping(report, server, program):
+    """A window manager reads the hints when the window asks to be mapped, and some never read
+    them again: they must be right by then, not only once the window shows."""
+    found = {}
+
+    def at_map_request(display, window):
+        if x11.title(display, window) != TITLE or found:
+            return
+        for name, check in HINT_CHECKS:
+            try:
+                check(XWindow(display, window))
+                found[name] = None
+            except CheckFailed as failure:
+                found[name] = failure
+
+    def look(window):
+        for name, _ in HINT_CHECKS:
+            def seen(name=name):
+                if name not in found:
+                    raise CheckFailed("the window was mapped without a request to map it")
+                if found[name] is not None:
+                    raise found[name]
+            report(f"before the window is mapped: {name}", seen)
+
+    with x11.MapRedirect(server.name, at_map_request) as redirect:
+        with_window(report, server, [program], look)
+
+    def unchanged():
+        changed = [hex(window) for window, names in redirect.changed_after_request.items()
+                   if "_MOTIF_WM_HINTS" in names]
+        if changed:
+            raise CheckFailed(f"windows {changed} changed them after asking to be mapped")
+    report("the Motif hints stay as the window asked to be mapped with", unchanged)
+
+
 def main():
     arguments = options(__doc__, scenario_options)
     report = Checks()
@@ -75,6 +116,8 @@ def main():
     with Xvfb() as server:
         if arguments.scenario == "arguments":
             check_arguments(report, server, arguments.program)
+        elif arguments.scenario == "mapping":
+            check_hints_at_mapping(report, server, arguments.program)
         elif arguments.scenario == "window":
             with_window(report, server, [arguments.program], look_at_window(report, screenshots))
         else:

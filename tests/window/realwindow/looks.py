@@ -39,13 +39,13 @@ def check_motif_hints(x_window):
     hints = x_window.motif_hints()
     if hints is None or len(hints) < 3:
         raise CheckFailed(f"_MOTIF_WM_HINTS is {hints}")
-    minimise_function, maximise_function = 8, 16
-    minimise_decoration, maximise_decoration = 32, 64
     granted = [name for name, field, bit in (
-        ("minimise function", 1, minimise_function),
-        ("maximise function", 1, maximise_function),
-        ("minimise button", 2, minimise_decoration),
-        ("maximise button", 2, maximise_decoration)) if motif_allows(hints, field, bit)]
+        ("resize function", 1, 2),
+        ("minimise function", 1, 8),
+        ("maximise function", 1, 16),
+        ("resize handles", 2, 4),
+        ("minimise button", 2, 32),
+        ("maximise button", 2, 64)) if motif_allows(hints, field, bit)]
     if granted:
         raise CheckFailed(f"{hints} allow {', '.join(granted)}")
 
@@ -59,7 +59,7 @@ def check_close_protocol(x_window):
 # Whatever the window manager, the window asks for these.
 HINT_CHECKS = [
     ("size hints fix the size at 469 x 349", check_size_hints),
-    ("Motif hints offer no minimise or maximise", check_motif_hints),
+    ("Motif hints offer no resizing, minimise or maximise", check_motif_hints),
     ("WM_PROTOCOLS lists WM_DELETE_WINDOW", check_close_protocol),
 ]
 # On a screen with no window manager.

@@ -1,11 +1,12 @@
 """Finding, reading, photographing and closing a program's top-level window over the X
 protocol, and faking a user's pointer there (XTest)."""
 
+import threading
 import time
 
 from Xlib import X, Xatom, Xutil
 from Xlib import display as xdisplay
-from Xlib.error import BadWindow
+from Xlib.error import BadWindow, CatchError
 from Xlib.protocol import display as xprotocol, event
 
 from .checks import CheckFailed
@@ -130,3 +131,68 @@ def press_and_release(display):
     display.xtest_fake_input(X.ButtonPress, 1)
     display.xtest_fake_input(X.ButtonRelease, 1)
     display.sync()
+
+
+class MapRedirect:
+    """A stand-in window manager, on a connection and a thread of its own: it holds the root's
+    substructure redirect, so a top-level window is mapped only by it. At each window's
+    MapRequest it calls at_map_request(display, window), which reads the window as a window
+    manager does before it maps it, and then maps it unframed where the window asked to be.
+    Configure requests pass as asked. changed_after_request names, for each window that asked
+    to be mapped, by its id, the properties that it changed after asking: what a window manager
+    that read the window once would have missed. Use as a context manager, entered before the
+    program starts."""
+
+    # Fields of a ConfigureRequest, by the value-mask bit that says the client set them.
+    FIELDS = ((X.CWX, "x"), (X.CWY, "y"), (X.CWWidth, "width"), (X.CWHeight, "height"),
+              (X.CWBorderWidth, "border_width"), (X.CWStackMode, "stack_mode"))
+
+    def __init__(self, name, at_map_request):
+        self.display = connect(name)
+        self.at_map_request = at_map_request
+        self.changed_after_request = {}
+        self.stopping = threading.Event()
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+
+    def __enter__(self):
+        self.display.screen().root.change_attributes(
+            event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        self.display.sync()
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stopping.set()
+        self.thread.join()
+        self.display.close()
+        return False
+
+    def _serve(self):
+        while not self.stopping.is_set():
+            while self.display.pending_events():
+                self._serve_one(self.display.next_event())
+            time.sleep(0.01)
+
+    def _serve_one(self, event):
+        """The server queues a property's change after a map request that came before it, so
+        the order of the events here is the order of the client's requests."""
+        try:
+            if event.type == X.CreateNotify:
+                event.window.change_attributes(event_mask=X.PropertyChangeMask,
+                                               onerror=CatchError(BadWindow))
+            elif event.type == X.ConfigureRequest:
+                event.window.configure(onerror=CatchError(BadWindow),
+                                       **{field: getattr(event, field)
+                                          for bit, field in self.FIELDS
+                                          if event.value_mask & bit})
+            elif event.type == X.MapRequest:
+                self.changed_after_request.setdefault(event.window.id, set())
+                self.at_map_request(self.display, event.window)
+                event.window.map(onerror=CatchError(BadWindow))
+            elif event.type == X.PropertyNotify and event.window.id in self.changed_after_request:
+                self.changed_after_request[event.window.id].add(
+                    self.display.get_atom_name(event.atom))
+            self.display.sync()
+        except BadWindow:
+            # Gone before it was served: nothing to map or to follow.
+            pass
