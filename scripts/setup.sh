@@ -2,13 +2,16 @@
 # Installs the Debian packages that are missing for one purpose, then configures and builds each
 # preset named after it:
 #   scripts/setup.sh run [PRESET...]    what building and running Kelvaro needs
-#   scripts/setup.sh test [PRESET...]   that, and all that scripts/test and its steps use
+#   scripts/setup.sh test [PRESET...]   that, and what the build and the tests of scripts/test use
+#   scripts/setup.sh step STEP...       what only the named steps of scripts/test use
+#   scripts/setup.sh everything         all of these, for every step
 # Quick when nothing has changed: no reinstall, and the build is incremental. Installing needs
-# root or sudo; without either it names the missing packages and stops.
+# root or sudo; without either it names the missing packages and stops, with exit status 1, or
+# for steps 77 and a last line "SKIPPED: reason", so that the step skips.
 set -euo pipefail
 
 usage() {
-  echo "usage: scripts/setup.sh run|test [PRESET...]" >&2
+  echo "usage: scripts/setup.sh run|test [PRESET...] | step STEP... | everything" >&2
   exit 2
 }
 
@@ -20,9 +23,9 @@ run_packages=(
   qt6-base-dev qt6-qpa-plugins qt6-wayland libxcb1-dev
   fonts-ipafont-gothic
 )
-# The tests and benchmarks, the sanitizer and fuzz builds, the real-window tests on Xvfb and
-# weston, the accessibility test on a private session bus, the static checks and the package
-# checks; and for the run inside Debian 13, the loopback of its network namespace.
+# The tests and benchmarks, the sanitizer and fuzz builds (clang also for the static checks),
+# the real-window tests on Xvfb and weston, the accessibility test on a private session bus, the
+# tests of the desktop entry, metainfo and manual page; git for the tracked files.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
@@ -30,28 +33,56 @@ test_packages=(
   xvfb xauth weston xwayland
   python3 python3-xlib python3-pil
   dbus-daemon at-spi2-core python3-pyatspi
-  desktop-file-utils appstream
-  dpkg-dev file lintian debhelper man-db git
-  clang-tidy cppcheck clang-format python3-pyflakes
-  iproute2
+  desktop-file-utils appstream man-db git
 )
-# Only hardening-check is used of devscripts, and mmdebstrap makes a Debian system as root;
-# their many recommended packages are not used.
-test_packages_without_recommends=(devscripts mmdebstrap)
+# What only one step of scripts/test uses, by the step's name: the step asks for them itself
+# (bash scripts/setup.sh step NAME), after it has found that it can run here, so that a step
+# that skips asks for nothing. A new step with packages of its own adds a line here (an empty
+# one if they all go in the list below).
+declare -A step_packages=(
+  [lint]="clang-tidy cppcheck clang-format python3-pyflakes shellcheck"
+  [package-check]="dpkg-dev file lintian debhelper"
+  # The loopback of the nested run's network namespace.
+  [debian13]="iproute2"
+)
+# Those of a step's packages whose many recommended packages are not used: only hardening-check
+# of devscripts, and mmdebstrap makes a Debian system as root.
+declare -A step_packages_without_recommends=(
+  [package-check]="devscripts"
+  [debian13]="mmdebstrap"
+)
 
 [ $# -ge 1 ] || usage
-case $1 in
-  run)
-    packages=("${run_packages[@]}")
-    packages_without_recommends=()
+purpose=$1
+shift
+packages=()
+packages_without_recommends=()
+steps=()
+case $purpose in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  step)
+    [ $# -ge 1 ] || usage
+    steps=("$@")
+    set --
     ;;
-  test)
+  everything)
     packages=("${run_packages[@]}" "${test_packages[@]}")
-    packages_without_recommends=("${test_packages_without_recommends[@]}")
+    steps=("${!step_packages[@]}")
+    [ $# -eq 0 ] || usage
     ;;
   *) usage ;;
 esac
-shift
+for step in "${steps[@]}"; do
+  if [ -z "${step_packages[$step]+set}" ]; then
+    echo "scripts/setup.sh: no step $step; the steps are: ${!step_packages[*]}" >&2
+    exit 2
+  fi
+  read -r -a listed <<<"${step_packages[$step]}"
+  packages+=("${listed[@]}")
+  read -r -a listed <<<"${step_packages_without_recommends[$step]:-}"
+  packages_without_recommends+=("${listed[@]}")
+done
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -67,11 +98,22 @@ mapfile -t missing_packages < <(missing "${packages[@]}")
 mapfile -t missing_without_recommends < <(missing "${packages_without_recommends[@]}")
 all_missing=("${missing_packages[@]}" "${missing_without_recommends[@]}")
 
+# sudo serves when this user may use it: without a password, or with one typed at a terminal.
+may_sudo() {
+  command -v sudo >/dev/null && { sudo -n true 2>/dev/null || { [ -t 0 ] && sudo -v; }; }
+}
+
 if [ ${#all_missing[@]} -gt 0 ]; then
   as_root=()
   if [ "$(id -u)" -ne 0 ]; then
-    if ! command -v sudo >/dev/null; then
-      echo "scripts/setup.sh: missing Debian packages: ${all_missing[*]}; installing them needs root or sudo, and this user has neither" >&2
+    if ! may_sudo; then
+      reason="missing Debian packages: ${all_missing[*]}; installing them needs root or sudo,"
+      reason+=" and this user may use neither"
+      if [ "$purpose" = step ]; then
+        echo "SKIPPED: $reason"
+        exit 77
+      fi
+      echo "scripts/setup.sh: $reason" >&2
       exit 1
     fi
     as_root=(sudo)
