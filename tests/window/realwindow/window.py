@@ -58,6 +58,19 @@ class XWindow:
     def protocols(self):
         return x11.protocols(self.display, self.window)
 
+    def allowed_actions(self):
+        """What the window manager offers for the window (_NET_WM_ALLOWED_ACTIONS), or None."""
+        return x11.atom_names(self.display, self.window, "_NET_WM_ALLOWED_ACTIONS")
+
+    def states(self):
+        return x11.atom_names(self.display, self.window, "_NET_WM_STATE") or set()
+
+    def request_move_resize(self, x, y, width, height):
+        x11.request_move_resize(self.display, self.window, x, y, width, height)
+
+    def request_maximise(self):
+        x11.request_maximise(self.display, self.window)
+
     def close(self):
         x11.close(self.display, self.window)
 
