@@ -1,8 +1,8 @@
 #include "app/platform_choice.h"
 
+#include <QtGui/qtguiglobal.h>
 #include <QByteArray>
 #include <QtGlobal>
-#include <QtGui/qtguiglobal.h>
 
 PlatformChoice ChoosePlatform() {
   // A platform the user names wins, as in every Qt program.
