@@ -3,8 +3,8 @@
 Start menu entry points, closes its window and expects exit code 0; then runs the uninstaller
 silently and checks that it leaves nothing behind: no file or folder of the install, no Start
 menu entry, no uninstall entry in Windows' list of programs, and no registry key or value that
-names Kelvaro. The Wine prefix is the test's own; one that a failed run left with Kelvaro in it
-is made anew."""
+names Kelvaro (Windows' own folder for per-user programs may stay, empty). The Wine prefix is
+the test's own; one that a failed run left with Kelvaro in it is made anew."""
 
 import os
 import re
@@ -21,6 +21,9 @@ from realwindow.xvfb import Xvfb
 
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 TIMEOUT = 120.0
+# Windows' folder for programs installed per user (%LOCALAPPDATA%\Programs), shared by them all:
+# the installer makes it where it is missing, and it stays, empty.
+USER_PROGRAMS = re.compile(r"^users/[^/]+/AppData/Local/Programs$")
 # Folders whose contents Wine itself changes on every run.
 WINE_OWN = re.compile(r"(^|/)(temp|windows/(temp|logs|installer))(/|$)", re.IGNORECASE)
 
@@ -128,6 +131,9 @@ def main():
         "--wine", metavar="PREFIX", required=True, help="the Wine prefix to install into"))
     report = Checks()
     installer = os.path.abspath(arguments.program)
+    if not os.path.isfile(installer):
+        print(f"SKIPPED: no installer at {installer}; scripts/windows packs it")
+        return 77
     prefix = os.path.abspath(arguments.wine)
     if os.path.isdir(prefix) and (file_mentions(prefix) or registry_mentions(prefix)):
         print(f"     {prefix} holds Kelvaro from an earlier run: made anew")
@@ -164,7 +170,9 @@ def main():
             command = found["uninstall"].get("UninstallString", "")
             program = command.split('"')[1] if command.startswith('"') else command.split()[0]
             run(wine, env, [program, "/S"], "the uninstaller")
-            left = sorted(files(prefix) - before)
+            left = sorted(path for path in files(prefix) - before
+                          if not (USER_PROGRAMS.match(path)
+                                  and not os.listdir(os.path.join(prefix, "drive_c", path))))
             if left:
                 raise CheckFailed(f"left behind: {left}")
             if start_menu_entries(prefix):

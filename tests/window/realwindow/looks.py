@@ -69,13 +69,14 @@ X11_CHECKS = [("client area is 469 x 349 at (99, 100)", check_geometry)] + HINT_
 # --- What a window manager makes of the window --------------------------------------------
 
 def check_allowed_actions(x_window):
-    """The window manager offers to move and close the window, and neither to minimise,
-    maximise nor resize it."""
+    """The window manager offers to move and close the window, and neither to maximise nor to
+    resize it, as its fixed size asks. (Minimising is the window manager's own choice: openbox
+    offers it whatever the Motif hints say.)"""
     actions = x_window.allowed_actions()
     if actions is None:
         raise CheckFailed("the window manager sets no _NET_WM_ALLOWED_ACTIONS")
-    offered = actions & {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
-                         "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"}
+    offered = actions & {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                         "_NET_WM_ACTION_RESIZE"}
     missing = {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_CLOSE"} - actions
     if offered or missing:
         raise CheckFailed(f"offers {sorted(offered)}, lacks {sorted(missing)}")
@@ -101,7 +102,7 @@ def check_stays_fixed(x_window):
 
 # With a window manager, after the checks of the window as it opens: the last one moves it.
 WINDOW_MANAGER_CHECKS = [
-    ("the window manager offers no minimise, maximise or resize", check_allowed_actions),
+    ("the window manager offers neither maximise nor resize", check_allowed_actions),
     ("requests to maximise or resize leave the size at 469 x 349", check_stays_fixed),
 ]
 
