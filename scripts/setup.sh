@@ -3,12 +3,13 @@
 # preset named after it:
 #   scripts/setup.sh run [PRESET...]    what building and running Kelvaro needs
 #   scripts/setup.sh test [PRESET...]   that, and all that scripts/test and its steps use
+#   scripts/setup.sh windows            that of run, and what scripts/windows needs
 # Quick when nothing has changed: no reinstall, and the build is incremental. Installing needs
 # root or sudo; without either it names the missing packages and stops.
 set -euo pipefail
 
 usage() {
-  echo "usage: scripts/setup.sh run|test [PRESET...]" >&2
+  echo "usage: scripts/setup.sh run|test|windows [PRESET...]" >&2
   exit 2
 }
 
@@ -35,6 +36,13 @@ test_packages=(
   clang-tidy cppcheck clang-format python3-pyflakes
   iproute2
 )
+# The Windows build: the mingw-w64 compilers with posix threads, Wine with its 64-bit loader, NSIS
+# for the installer; Debian's source tools for Qt's source, GoogleTest's source for the rules'
+# tests.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix wine wine64 nsis
+  dpkg-dev xz-utils googletest python3
+)
 # Only hardening-check is used of devscripts, and mmdebstrap makes a Debian system as root;
 # their many recommended packages are not used.
 test_packages_without_recommends=(devscripts mmdebstrap)
@@ -48,6 +56,10 @@ case $1 in
   test)
     packages=("${run_packages[@]}" "${test_packages[@]}")
     packages_without_recommends=("${test_packages_without_recommends[@]}")
+    ;;
+  windows)
+    packages=("${run_packages[@]}" "${windows_packages[@]}")
+    packages_without_recommends=()
     ;;
   *) usage ;;
 esac
