@@ -38,10 +38,11 @@ test_packages=(
 )
 # The Windows build: the mingw-w64 compilers with posix threads, Wine with its 64-bit loader, NSIS
 # for the installer; Debian's source tools for Qt's source, GoogleTest's source for the rules'
-# tests.
+# tests; Xvfb, openbox and python3-xlib for the window's tests under Wine.
 windows_packages=(
   g++-mingw-w64-x86-64-posix wine wine64 nsis
   dpkg-dev xz-utils googletest python3
+  xvfb xauth openbox python3-xlib
 )
 # Only hardening-check is used of devscripts, and mmdebstrap makes a Debian system as root;
 # their many recommended packages are not used.

@@ -24,7 +24,7 @@ from realwindow.looks import (OPENING_CHECKS, WINDOW_MANAGER_CHECKS, X11_CHECKS,
                               run_walk)
 from realwindow.openbox import Openbox
 from realwindow.window import MAP_AREA, SIZE, Screenshots, with_window
-from realwindow.wine import Wine
+from realwindow.wine import WINDOW_TIMEOUT, Wine
 from realwindow.xvfb import Xvfb
 
 # Options that Qt would act on if it saw them, each with what it would change.
@@ -68,6 +68,12 @@ class Start:
         env = self.server.environment()
         return self.wine.environment(env) if self.wine else env
 
+    def with_window(self, report, look, arguments=()):
+        """Runs the program with arguments and looks at its window, as window.with_window."""
+        timeout = {"timeout": WINDOW_TIMEOUT} if self.wine else {}
+        with_window(report, self.server, self.command(arguments), look, self.environment(),
+                    **timeout)
+
 
 def look_at_window(report, screenshots, window_manager_checks):
     def look(window):
@@ -85,9 +91,7 @@ def look_at_window(report, screenshots, window_manager_checks):
 def check_arguments(report, start):
     """Each of Qt's options leaves the window as it opens without any."""
     plain = []
-    with_window(report, start.server, start.command(),
-                lambda window: plain.append(window.settled().crop(*CONTROLS).rgb),
-                start.environment())
+    start.with_window(report, lambda window: plain.append(window.settled().crop(*CONTROLS).rgb))
     if not plain:
         return
     for name, arguments in QT_OPTIONS:
@@ -98,7 +102,7 @@ def check_arguments(report, start):
                     raise CheckFailed("the controls look other than without options")
             report(f"{name}: ignored, the same window", same)
         print(f"     kelvaro {' '.join(arguments)}")
-        with_window(report, start.server, start.command(arguments), look, start.environment())
+        start.with_window(report, look, arguments)
 
 
 def main():
@@ -122,7 +126,7 @@ def main():
                 screenshots.save(window.settled())
                 run_walk(window, report, screenshots,
                          close_mid_walk=arguments.scenario == "close-mid-walk")
-        with_window(report, server, start.command(), look, start.environment())
+        start.with_window(report, look)
     return report.exit_code()
 
 

@@ -29,7 +29,7 @@ from realwindow.xvfb import Xvfb
 PLUGIN = os.path.join("platforms", "qwindows.dll")
 LINE = 'kelvaro: the Qt platform plugin "windows" could not be loaded'
 NO_PLATFORM_PLUGIN = 3
-TIMEOUT = 60.0
+TIMEOUT = 120.0
 # A line of Wine's own on stderr: thread id, class and channel.
 WINE_MESSAGE = re.compile(r"^[0-9a-f]{4}:(trace|fixme|err|warn):")
 WINDOW_TEXT = re.compile(r'^[0-9a-f]{4}:trace:win:set_window_text L"(.*)"$')

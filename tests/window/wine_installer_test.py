@@ -16,7 +16,7 @@ import sys
 from realwindow.checks import CheckFailed, Checks, options
 from realwindow.openbox import Openbox
 from realwindow.window import with_window
-from realwindow.wine import Wine
+from realwindow.wine import WINDOW_TIMEOUT, Wine
 from realwindow.xvfb import Xvfb
 
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall"
@@ -163,7 +163,7 @@ def main():
 
         def opens(window):
             print(f"     {found['target']} opened its window")
-        with_window(report, server, wine.command(found["target"]), opens, env)
+        with_window(report, server, wine.command(found["target"]), opens, env, WINDOW_TIMEOUT)
         wine.wait()
 
         def uninstall():

@@ -8,6 +8,9 @@ from .checks import CheckFailed
 
 # The first start in a new prefix makes it and builds Wine's font cache: about 30 s in all.
 PREPARE_TIMEOUT = 180.0
+# How long a Windows program may take to show its window: the first in a prefix waits for Wine's
+# font cache.
+WINDOW_TIMEOUT = 120.0
 
 
 def loader():
@@ -32,12 +35,15 @@ class Wine:
 
     def __enter__(self):
         os.makedirs(os.path.dirname(self.prefix), exist_ok=True)
-        # wineboot shows no window of its own; DISPLAY goes, so none can open anywhere.
+        # wineboot shows no window of its own; DISPLAY goes, so none can open anywhere. The Wine
+        # session it starts has no display then, and would give none to the programs started
+        # in it: it is waited for to end.
         env = self.environment(os.environ)
         env.pop("DISPLAY", None)
         subprocess.run([self.loader, "wineboot", "--init"], env=env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                        timeout=PREPARE_TIMEOUT, check=True)
+        self.wait()
         return self
 
     def __exit__(self, *exc):
