@@ -3,6 +3,7 @@
 
 #include "app/connection_watch.h"
 #include "app/exit_status.h"
+#include "app/failure_box.h"
 #include "app/platform_choice.h"
 #include "app/startup_guard.h"
 #include "app/wayland_exit.h"
@@ -22,7 +23,9 @@ int RunWindow() {
   QString error;
   const auto artwork = LoadArtwork(error);
   if (!artwork) {
-    std::fprintf(stderr, "kelvaro: %s\n", qPrintable(error));
+    const QString line = QStringLiteral("kelvaro: ") + error;
+    std::fprintf(stderr, "%s\n", qPrintable(line));
+    ShowFailureBox(line);
     return ExitStatus::BrokenArtwork;
   }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/exit_status.h"
+#include "app/failure_box.h"
 
 namespace {
 
@@ -85,23 +86,26 @@ const char* InstallHint(const QString& plugin) {
   return "";
 }
 
+// The one line that names the cause.
+QString FailureLine(const Holding& holding) {
+  if (holding.FirstFailure == Cause::NoDisplay)
+    return QStringLiteral("kelvaro: no display could be opened");
+  // A plugin that loaded and then gave up without a word of its own is named by Qt itself.
+  const QString plugin =
+      holding.FailedPlugin.isEmpty() ? QGuiApplication::platformName() : holding.FailedPlugin;
+  if (plugin.isEmpty())
+    return QStringLiteral("kelvaro: the Qt platform plugin could not be loaded");
+  return QStringLiteral("kelvaro: the Qt platform plugin \"%1\" could not be loaded%2")
+      .arg(plugin, QLatin1StringView(InstallHint(plugin)));
+}
+
 [[noreturn]] void GiveUp(const Holding& holding, const HeldMessage& fatal) {
-  if (holding.FirstFailure == Cause::NoDisplay) {
-    std::fputs("kelvaro: no display could be opened\n", stderr);
-  } else {
-    // A plugin that loaded and then gave up without a word of its own is named by Qt itself.
-    const QString plugin =
-        holding.FailedPlugin.isEmpty() ? QGuiApplication::platformName() : holding.FailedPlugin;
-    if (plugin.isEmpty()) {
-      std::fputs("kelvaro: the Qt platform plugin could not be loaded\n", stderr);
-    } else {
-      std::fprintf(stderr, "kelvaro: the Qt platform plugin \"%s\" could not be loaded%s\n",
-                   qPrintable(plugin), InstallHint(plugin));
-    }
-  }
+  const QString line = FailureLine(holding);
+  std::fprintf(stderr, "%s\n", qPrintable(line));
   for (const HeldMessage& message : holding.Held) PassOn(holding.PreviousHandler, message);
   // Called directly, the handler prints the fatal message; only Qt's own dispatch aborts.
   PassOn(holding.PreviousHandler, fatal);
+  ShowFailureBox(line);
   std::_Exit(holding.FirstFailure == Cause::NoDisplay ? ExitStatus::NoDisplay
                                                       : ExitStatus::NoPlatformPlugin);
 }

@@ -5,13 +5,14 @@
 #   scripts/setup.sh test [PRESET...]   that, and what the build and the tests of scripts/test use
 #   scripts/setup.sh step STEP...       what only the named steps of scripts/test use
 #   scripts/setup.sh everything         all of these, for every step
+#   scripts/setup.sh windows            that of run, and what scripts/windows needs
 # Quick when nothing has changed: no reinstall, and the build is incremental. Installing needs
 # root or sudo; without either it names the missing packages and stops, with exit status 1, or
 # for steps 77 and a last line "SKIPPED: reason", so that the step skips.
 set -euo pipefail
 
 usage() {
-  echo "usage: scripts/setup.sh run|test [PRESET...] | step STEP... | everything" >&2
+  echo "usage: scripts/setup.sh run|test|windows [PRESET...] | step STEP... | everything" >&2
   exit 2
 }
 
@@ -55,6 +56,16 @@ declare -A step_packages_without_recommends=(
   # user namespace; git takes the snapshot of the source that autopkgtest tests.
   [package-qa]="autopkgtest piuparts mmdebstrap uidmap git"
 )
+# The Windows build: the mingw-w64 compilers with posix threads, Wine with its 64-bit loader, NSIS
+# for the installer; Debian's source tools for Qt's source, GoogleTest's source for the rules'
+# tests; Xvfb, openbox and python3-xlib for the window's tests under Wine. They are a step's own
+# as well, the Windows step of scripts/test.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix wine wine64 nsis
+  dpkg-dev xz-utils googletest python3
+  xvfb xauth openbox python3-xlib
+)
+step_packages[windows]="${windows_packages[*]}"
 
 [ $# -ge 1 ] || usage
 purpose=$1
@@ -75,6 +86,7 @@ case $purpose in
     steps=("${!step_packages[@]}")
     [ $# -eq 0 ] || usage
     ;;
+  windows) packages=("${run_packages[@]}" "${windows_packages[@]}") ;;
   *) usage ;;
 esac
 for step in "${steps[@]}"; do

@@ -21,11 +21,14 @@ const QColor RangeColour(255, 0, 0);
 const QColor TrailColour(255, 255, 0);
 constexpr int TickMilliseconds = 200;
 
-// The Japanese font the window asks for first, then its metric-compatible free stand-ins.
+// The Japanese font the window asks for, under its Japanese name and under the English one that a
+// Windows of another language knows it by; then its metric-compatible free stand-ins; then the
+// proportional Japanese UI font that every Windows 10 and 11 ships, should the first be gone.
 QFont WindowFont() {
   QFont font;
-  font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
-                    QStringLiteral("Noto Sans CJK JP")});
+  font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                    QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
+                    QStringLiteral("Yu Gothic UI")});
   font.setPointSize(12);
   font.setWeight(QFont::Normal);
   return font;
@@ -48,8 +51,12 @@ QString RemainingText(int points) {
 }  // namespace
 
 Form1::Form1(SeedableSource& random, const Artwork& artwork)
+    // The window says it is of fixed size, for Qt for Windows, which otherwise keeps a resizable
+    // frame around a window whose minimum and maximum sizes agree; other platforms take the size
+    // limits alone and ignore the hint.
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
       Picture1(new MapSurface(this)),
       Picture2(new PictureHolder(artwork.TileSheet, this)),
       Picture3(new PictureHolder(artwork.UnitMarker, this)),

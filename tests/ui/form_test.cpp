@@ -118,6 +118,7 @@ class FormTest final : public QObject {
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
     QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));
     QCOMPARE(form.minimumSize(), QSize(469, 349));
     QCOMPARE(form.maximumSize(), QSize(469, 349));
     QCOMPARE(form.geometry(), QRect(99, 100, 469, 349));

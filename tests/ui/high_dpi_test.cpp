@@ -9,6 +9,11 @@
 class HighDpiTest : public QObject {
   Q_OBJECT
 
+ public:
+  // Set by the program itself before Qt starts, not by the test's environment, since Wine passes
+  // no QT_* variable on to a Windows program.
+  static void initMain() { qputenv("QT_SCALE_FACTOR", "2"); }
+
  private slots:
   void keepsLayoutAndSharpMap();
 };

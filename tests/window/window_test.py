@@ -3,6 +3,11 @@
 from outside, the way a user's X server sees it: the window's geometry and hints, a picture of
 what it shows, and, in the walk scenario, a move driven by emulated pointer input.
 
+With --wine, the program is the Windows build, run under Wine in the prefix named, and openbox
+manages the screen, as a desktop would (with none, Wine takes 2 s to withdraw a closed window).
+The window scenario then also checks what openbox offers for the window and that the window
+keeps its size when asked to maximise or resize.
+
 Scenarios:
   window  the window as it opens: geometry, size and Motif hints, close protocol, the map
   walk    the pointer readout, a press on a reachable cell, the walk there and its end
@@ -13,13 +18,16 @@ Scenarios:
           the window's request to be mapped, before it shows
 All end by closing the window with WM_DELETE_WINDOW and expect exit code 0."""
 
+import contextlib
 import sys
 
 from realwindow import x11
 from realwindow.checks import CheckFailed, Checks, options
-from realwindow.looks import (HINT_CHECKS, OPENING_CHECKS, X11_CHECKS, check_geometry,
-                              run_walk)
+from realwindow.looks import (HINT_CHECKS, OPENING_CHECKS, WINDOW_MANAGER_CHECKS, X11_CHECKS,
+                              check_geometry, run_walk)
+from realwindow.openbox import Openbox
 from realwindow.window import MAP_AREA, SIZE, TITLE, Screenshots, XWindow, with_window
+from realwindow.wine import WINDOW_TIMEOUT, Wine
 from realwindow.xvfb import Xvfb
 
 # Options that Qt would act on if it saw them, each with what it would change.
@@ -43,9 +51,36 @@ def scenario_options(parser):
                              "window's hints as it asks to be mapped")
     parser.add_argument("--save-screenshot", metavar="PNG",
                         help="where to save the window as it opens")
+    parser.add_argument("--wine", metavar="PREFIX",
+                        help="run the program, a Windows build, under Wine in this prefix, with "
+                             "openbox as the window manager")
 
 
-def look_at_window(report, screenshots):
+class Start:
+    """How a run starts the program on server: itself, or under wine, a Wine."""
+
+    def __init__(self, server, program, wine=None):
+        self.server = server
+        self.program = program
+        self.wine = wine
+
+    def command(self, arguments=()):
+        if self.wine:
+            return self.wine.command(self.program, arguments)
+        return [self.program, *arguments]
+
+    def environment(self):
+        env = self.server.environment()
+        return self.wine.environment(env) if self.wine else env
+
+    def with_window(self, report, look, arguments=()):
+        """Runs the program with arguments and looks at its window, as window.with_window."""
+        timeout = {"timeout": WINDOW_TIMEOUT} if self.wine else {}
+        with_window(report, self.server, self.command(arguments), look, self.environment(),
+                    **timeout)
+
+
+def look_at_window(report, screenshots, window_manager_checks):
     def look(window):
         opening = window.settled()
         screenshots.save(opening)
@@ -53,14 +88,15 @@ def look_at_window(report, screenshots):
             report(name, lambda: check(window.x11))
         for name, check in OPENING_CHECKS:
             report(name, lambda: check(opening))
+        for name, check in window_manager_checks:
+            report(name, lambda: check(window.x11))
     return look
 
 
-def check_arguments(report, server, program):
+def check_arguments(report, start):
     """Each of Qt's options leaves the window as it opens without any."""
     plain = []
-    with_window(report, server, [program],
-                lambda window: plain.append(window.settled().crop(*CONTROLS).rgb))
+    start.with_window(report, lambda window: plain.append(window.settled().crop(*CONTROLS).rgb))
     if not plain:
         return
     for name, arguments in QT_OPTIONS:
@@ -71,7 +107,7 @@ def check_arguments(report, server, program):
                     raise CheckFailed("the controls look other than without options")
             report(f"{name}: ignored, the same window", same)
         print(f"     kelvaro {' '.join(arguments)}")
-        with_window(report, server, [program] + arguments, look)
+        start.with_window(report, look, arguments)
 
 
 def check_hints_at_mapping(report, server, program):
@@ -113,19 +149,27 @@ def main():
     arguments = options(__doc__, scenario_options)
     report = Checks()
     screenshots = Screenshots(arguments.save_screenshot)
-    with Xvfb() as server:
+    with contextlib.ExitStack() as stack:
+        server = stack.enter_context(Xvfb())
+        wine = None
+        if arguments.wine:
+            stack.enter_context(Openbox(server))
+            wine = stack.enter_context(Wine(arguments.wine))
+        start = Start(server, arguments.program, wine)
         if arguments.scenario == "arguments":
-            check_arguments(report, server, arguments.program)
-        elif arguments.scenario == "mapping":
+            check_arguments(report, start)
+            return report.exit_code()
+        if arguments.scenario == "mapping":
             check_hints_at_mapping(report, server, arguments.program)
-        elif arguments.scenario == "window":
-            with_window(report, server, [arguments.program], look_at_window(report, screenshots))
+            return report.exit_code()
+        if arguments.scenario == "window":
+            look = look_at_window(report, screenshots, WINDOW_MANAGER_CHECKS if wine else [])
         else:
-            def walk(window):
+            def look(window):
                 screenshots.save(window.settled())
                 run_walk(window, report, screenshots,
                          close_mid_walk=arguments.scenario == "close-mid-walk")
-            with_window(report, server, [arguments.program], walk)
+        start.with_window(report, look)
     return report.exit_code()
 
 

@@ -66,6 +66,47 @@ HINT_CHECKS = [
 X11_CHECKS = [("client area is 469 x 349 at (99, 100)", check_geometry)] + HINT_CHECKS
 
 
+# --- What a window manager makes of the window --------------------------------------------
+
+def check_allowed_actions(x_window):
+    """The window manager offers to move and close the window, and neither to maximise nor to
+    resize it, as its fixed size asks. (Minimising is the window manager's own choice: openbox
+    offers it whatever the Motif hints say.)"""
+    actions = x_window.allowed_actions()
+    if actions is None:
+        raise CheckFailed("the window manager sets no _NET_WM_ALLOWED_ACTIONS")
+    offered = actions & {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                         "_NET_WM_ACTION_RESIZE"}
+    missing = {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_CLOSE"} - actions
+    if offered or missing:
+        raise CheckFailed(f"offers {sorted(offered)}, lacks {sorted(missing)}")
+
+
+def check_stays_fixed(x_window):
+    """A request to maximise the window, then one to move it elsewhere at another size: the
+    move shows that the window manager has dealt with both, and the size stays. Leaves the
+    window at its new place."""
+    x_window.request_maximise()
+    x_window.request_move_resize(CLIENT[0] + 51, CLIENT[1] + 60, SIZE[0] + 131, SIZE[1] + 151)
+
+    def moved():
+        found = x_window.geometry()
+        return found if found[:2] != CLIENT[:2] else None
+    found = wait_for("the window moved by the request", moved, 5.0)
+    if found[2:] != SIZE or x_window.geometry()[2:] != SIZE:
+        raise CheckFailed(f"x, y, width, height are {found} after the requests")
+    maximised = {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}
+    if x_window.states() & maximised:
+        raise CheckFailed(f"_NET_WM_STATE is {sorted(x_window.states())}")
+
+
+# With a window manager, after the checks of the window as it opens: the last one moves it.
+WINDOW_MANAGER_CHECKS = [
+    ("the window manager offers neither maximise nor resize", check_allowed_actions),
+    ("requests to maximise or resize leave the size at 469 x 349", check_stays_fixed),
+]
+
+
 # --- The window as it opens, on a settled picture of its client area ------------------------
 
 def map_of(client):

@@ -58,6 +58,19 @@ class XWindow:
     def protocols(self):
         return x11.protocols(self.display, self.window)
 
+    def allowed_actions(self):
+        """What the window manager offers for the window (_NET_WM_ALLOWED_ACTIONS), or None."""
+        return x11.atom_names(self.display, self.window, "_NET_WM_ALLOWED_ACTIONS")
+
+    def states(self):
+        return x11.atom_names(self.display, self.window, "_NET_WM_STATE") or set()
+
+    def request_move_resize(self, x, y, width, height):
+        x11.request_move_resize(self.display, self.window, x, y, width, height)
+
+    def request_maximise(self):
+        x11.request_maximise(self.display, self.window)
+
     def close(self):
         x11.close(self.display, self.window)
 
@@ -228,13 +241,13 @@ class Screenshots:
         print(f"     {moment or 'as it opens'}: screenshot saved to {path}")
 
 
-def with_window(report, server, command, look, env=None):
+def with_window(report, server, command, look, env=None, timeout=WINDOW_TIMEOUT):
     """Starts command on server, an Xvfb, with env or the server's own desktop environment
-    and, once its window has opened and painted, calls look(window); then closes the window and
-    expects exit code 0. Stops the program in any case."""
+    and, once its window has opened and painted within timeout seconds, calls look(window);
+    then closes the window and expects exit code 0. Stops the program in any case."""
     with Program(command, env or server.environment()) as program:
         window = Window(XScreen(server.display), program)
-        if report("a window titled Kelvaro opens and paints", window.open):
+        if report("a window titled Kelvaro opens and paints", lambda: window.open(timeout)):
             look(window)
             report("WM_DELETE_WINDOW closes the window and the program exits with 0",
                    window.close)

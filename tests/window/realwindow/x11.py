@@ -196,3 +196,29 @@ class MapRedirect:
         except BadWindow:
             # Gone before it was served: nothing to map or to follow.
             pass
+
+
+def atom_names(display, window, name):
+    """The atom names in the window's property name, a list of atoms, or None if it is unset."""
+    found = window.get_full_property(display.intern_atom(name), Xatom.ATOM)
+    return None if found is None else {display.get_atom_name(atom) for atom in found.value}
+
+
+def request_move_resize(display, window, x, y, width, height):
+    """Asks for another place and size, as another program may: a window manager takes the
+    request and grants what the window's hints allow."""
+    window.configure(x=x, y=y, width=width, height=height)
+    display.sync()
+
+
+def request_maximise(display, window):
+    """Asks the window manager to maximise the window, as a pager or a keyboard shortcut does:
+    a _NET_WM_STATE client message to the root window (EWMH), from a pager (source 2)."""
+    add = 1
+    message = event.ClientMessage(
+        window=window, client_type=display.intern_atom("_NET_WM_STATE"),
+        data=(32, [add, display.intern_atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+                   display.intern_atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 2, 0]))
+    display.screen().root.send_event(
+        message, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+    display.sync()

@@ -1,0 +1,81 @@
+"""Windows programs under Wine, in a Wine prefix of the test's own: never the user's ~/.wine."""
+
+import os
+import shutil
+import subprocess
+
+from .checks import CheckFailed
+
+# The first start in a new prefix makes it and builds Wine's font cache: about 30 s in all.
+PREPARE_TIMEOUT = 180.0
+# How long a Windows program may take to show its window: the first in a prefix waits for Wine's
+# font cache.
+WINDOW_TIMEOUT = 120.0
+
+
+def loader():
+    """Wine's program loader: wine64 where the release has one on PATH or in Wine's own folder
+    (Debian 12 has only 64-bit Wine there), else wine, which runs 64-bit programs on later
+    releases."""
+    for name in ("wine64", "/usr/lib/wine/wine64", "wine"):
+        found = shutil.which(name)
+        if found:
+            return found
+    raise CheckFailed("Wine is not installed")
+
+
+class Wine:
+    """A Wine prefix in folder prefix, made on first use and kept, so later runs start at once.
+    Use as a context manager: entering it makes or updates the prefix; leaving it ends the
+    prefix's wineserver with every Windows program still running in it."""
+
+    def __init__(self, prefix):
+        self.prefix = os.path.abspath(prefix)
+        self.loader = loader()
+
+    def __enter__(self):
+        os.makedirs(os.path.dirname(self.prefix), exist_ok=True)
+        # wineboot shows no window of its own; DISPLAY goes, so none can open anywhere. The Wine
+        # session it starts has no display then, and would give none to the programs started
+        # in it: it is waited for to end.
+        env = self.environment(os.environ)
+        env.pop("DISPLAY", None)
+        subprocess.run([self.loader, "wineboot", "--init"], env=env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=PREPARE_TIMEOUT, check=True)
+        self.wait()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+    def environment(self, env, trace=None):
+        """env for a Windows program in this prefix. Wine's own messages stay out of its stderr,
+        but for the trace channels named (Wine's WINEDEBUG syntax, "+win" and the like). Wine
+        neither offers to install Mono or Gecko nor writes menu entries and file associations
+        into the user's desktop."""
+        env = dict(env)
+        env["WINEPREFIX"] = self.prefix
+        env["WINEDEBUG"] = "-all" + (f",{trace}" if trace else "")
+        env["WINEDLLOVERRIDES"] = "mscoree,mshtml=;winemenubuilder.exe=d"
+        return env
+
+    def command(self, program, arguments=()):
+        """The command line that starts program, a Windows executable's path, with arguments."""
+        return [self.loader, program, *arguments]
+
+    def wait(self):
+        """Waits until every Windows program of the prefix has ended, also those that the
+        programs run started, and the wineserver has saved the registry and exited."""
+        subprocess.run(["wineserver", "-w"], env=self.environment(os.environ),
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False,
+                       timeout=PREPARE_TIMEOUT)
+
+    def stop(self):
+        """Ends every Windows program of the prefix and its wineserver, and waits for that."""
+        env = self.environment(os.environ)
+        subprocess.run(["wineserver", "-k"], env=env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=False)
+        subprocess.run(["wineserver", "-w"], env=env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=False, timeout=30)
