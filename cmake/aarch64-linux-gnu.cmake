@@ -14,6 +14,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# Linked statically, GoogleTest draws one warning from glibc's linker notes: getaddrinfo, which
+# only its streaming of results to a socket calls, needs glibc's shared libraries at run time.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 # CTest and the listing of each GoogleTest program's tests run the programs through it.
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64)
