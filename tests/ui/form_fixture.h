@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QEvent>
 #include <QImage>
 #include <QMetaType>
@@ -93,15 +92,17 @@ void HoldTimer(const Form1& form);
 // Pointer position in the middle of a cell.
 QPoint CellCentre(int column, int row);
 
-// The whole map state as bytes, for exact before-and-after comparisons.
-QByteArray StateBytes(const MapState& state);
+// Empty when the two states agree, otherwise each field that differs (the cell, the field and
+// both values), followed by the terrain and range of both states as ASCII pictures.
+QString StateDifference(const MapState& actual, const MapState& expected);
 
 // Everything of the window a handler could change, for before-and-after comparisons.
 struct WindowSnapshot {
   explicit WindowSnapshot(const Form1& form);
-  bool operator==(const WindowSnapshot&) const = default;
+  // Empty when the window is as it was in the earlier snapshot, otherwise what changed.
+  QString ChangesSince(const WindowSnapshot& before) const;
 
-  QByteArray State;
+  MapState State;
   QImage Picture;
   QString CellText;    // Label1
   QString CostText;    // Label2

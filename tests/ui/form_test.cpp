@@ -79,7 +79,7 @@ class FormTest final : public QObject {
     LoadMap(form, OpenGrass(4, 4));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const QByteArray state = StateBytes(form.State);
+    const MapState state = form.State;
     auto* map = Control<MapSurface>(form, "Picture1");
     const QPoint reachable = DrawingArea(form)->mapTo(map, CellCentre(5, 4));
 
@@ -98,7 +98,8 @@ class FormTest final : public QObject {
     QCOMPARE(Control<QLabel>(form, "Label1")->text(), QStringLiteral("Label1"));
     QCOMPARE(Control<QLabel>(form, "Label2")->text(), QStringLiteral("Label1"));
     QVERIFY(!Control<QTimer>(form, "Timer1")->isActive());
-    QCOMPARE(StateBytes(form.State), state);
+    const QString changed = StateDifference(form.State, state);
+    QVERIFY2(changed.isEmpty(), qPrintable(changed));
     // The same pointer resting on the area itself does reach the map.
     QCursor::setPos(map->mapToGlobal(reachable));
     QCoreApplication::processEvents();
@@ -221,7 +222,9 @@ class FormTest final : public QObject {
   void twoStartsGiveDifferentMaps() {
     const WindowOn<ClockSeededSource> first;
     const WindowOn<ClockSeededSource> second;
-    QVERIFY(StateBytes(first.Window.State) != StateBytes(second.Window.State));
+    QVERIFY2(first.Window.State != second.Window.State,
+             qPrintable(QStringLiteral("both opened on\n") +
+                        QString::fromStdString(AsciiFromMap(first.Window.State))));
   }
 
   // Command1 draws a map when a click completes, as push buttons act: a press held down draws
@@ -254,12 +257,15 @@ class FormTest final : public QObject {
     MapState expected{};
     GenerateTerrain(expected, twin);
     ComputeMoveRange(expected);
-    const QByteArray before = StateBytes(form.State);
-    QCOMPARE(before, StateBytes(expected));
+    const QString opened = StateDifference(form.State, expected);
+    QVERIFY2(opened.isEmpty(), qPrintable(opened));
+    const MapState before = form.State;
 
     QTest::mousePress(button, Qt::LeftButton);
     if (heldMilliseconds > 0) QTest::qWait(heldMilliseconds);
-    QVERIFY2(StateBytes(form.State) == before, "a map was drawn before the button was released");
+    const QString early = StateDifference(form.State, before);
+    QVERIFY2(early.isEmpty(),
+             qPrintable(QStringLiteral("drawn before the button was released: ") + early));
     const QPoint release = releasedOnTheButton ? button->rect().center()
                                                : button->rect().bottomRight() + QPoint(20, 20);
     QTest::mouseRelease(button, Qt::LeftButton, {}, release);
@@ -268,7 +274,8 @@ class FormTest final : public QObject {
       GenerateTerrain(expected, twin);
       ComputeMoveRange(expected);
     }
-    QCOMPARE(StateBytes(form.State), StateBytes(expected));
+    const QString state = StateDifference(form.State, expected);
+    QVERIFY2(state.isEmpty(), qPrintable(state));
     const QString wrong = CheckMapPicture(form);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
   }
@@ -283,7 +290,8 @@ class FormTest final : public QObject {
     MapState expected{};
     GenerateTerrain(expected, twin);
     ComputeMoveRange(expected);
-    QCOMPARE(StateBytes(form.State), StateBytes(expected));
+    const QString opened = StateDifference(form.State, expected);
+    QVERIFY2(opened.isEmpty(), qPrintable(opened));
 
     // Values no regeneration would write, to see that the button leaves them alone.
     form.State.RouteX = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -299,13 +307,15 @@ class FormTest final : public QObject {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     for (int press = 1; press <= 3; ++press) {
-      const QByteArray before = StateBytes(form.State);
+      const MapState before = form.State;
       QTest::mouseClick(Control<QPushButton>(form, "Command1"), Qt::LeftButton);
       GenerateTerrain(expected, twin);
       ComputeMoveRange(expected);
 
-      QVERIFY(StateBytes(form.State) != before);
-      QCOMPARE(StateBytes(form.State), StateBytes(expected));
+      QVERIFY2(form.State != before,
+               qPrintable(QStringLiteral("press %1 drew no new map").arg(press)));
+      const QString state = StateDifference(form.State, expected);
+      QVERIFY2(state.isEmpty(), qPrintable(QStringLiteral("press %1: ").arg(press) + state));
       QCOMPARE(fixture.Random.SeedCount, 1);
       const QString wrong = CheckMapPicture(form);
       QVERIFY2(wrong.isEmpty(), qPrintable(wrong));

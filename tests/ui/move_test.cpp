@@ -191,7 +191,8 @@ class MoveTest final : public QObject {
     SendPointer(form, QEvent::MouseButtonRelease, position, Qt::LeftButton);
 
     if (destination.isNull()) {
-      QVERIFY(WindowSnapshot(form) == before);
+      const QString changed = WindowSnapshot(form).ChangesSince(before);
+      QVERIFY2(changed.isEmpty(), qPrintable(changed));
       return;
     }
     QVERIFY(Control<QTimer>(form, "Timer1")->isActive());
@@ -252,7 +253,8 @@ class MoveTest final : public QObject {
     QTest::mousePress(area, Qt::LeftButton, {}, CellCentre(cell.x(), cell.y()));
     QTest::mouseRelease(area, Qt::LeftButton, {}, CellCentre(cell.x(), cell.y()));
 
-    QVERIFY(WindowSnapshot(form) == before);
+    const QString changed = WindowSnapshot(form).ChangesSince(before);
+    QVERIFY2(changed.isEmpty(), qPrintable(changed));
   }
 
   void pressOffTheGridIsIgnored_data() {
@@ -276,7 +278,8 @@ class MoveTest final : public QObject {
 
     form.Picture1_MouseDown(x, y);
 
-    QVERIFY(WindowSnapshot(form) == before);
+    const QString changed = WindowSnapshot(form).ChangesSince(before);
+    QVERIFY2(changed.isEmpty(), qPrintable(changed));
   }
 
   void pointsLabelKeepsSevenUntilTheNextMove() {

@@ -135,7 +135,8 @@ class ReadoutTest final : public QObject {
 
     QCOMPARE(Control<QLabel>(form, "Label1")->text(), cell);
     QCOMPARE(Control<QLabel>(form, "Label2")->text(), cost);
-    QVERIFY(ApartFromReadout(form) == before);
+    const QString changed = ApartFromReadout(form).ChangesSince(before);
+    QVERIFY2(changed.isEmpty(), qPrintable(changed));
   }
 
   void readoutThroughPointer_data() { AddReadoutRows(true); }
@@ -264,7 +265,8 @@ class ReadoutTest final : public QObject {
     HoverTo(area, QPoint(300, 300));
     QCOMPARE(Control<QLabel>(form, "Label1")->text(), QStringLiteral("横－9 縦－9"));
     QCOMPARE(Control<QLabel>(form, "Label2")->text(), QStringLiteral("必要移動力－8"));
-    QVERIFY(ApartFromReadout(form) == during);
+    const QString changed = ApartFromReadout(form).ChangesSince(during);
+    QVERIFY2(changed.isEmpty(), qPrintable(changed));
   }
 };
 
