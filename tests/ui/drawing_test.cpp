@@ -32,42 +32,57 @@ class DrawingTest final : public QObject {
  private slots:
   void mapPicture_data() {
     QTest::addColumn<MapState>("map");
-    QTest::addColumn<int>("boxes");
+    QTest::addColumn<QStringList>("boxes");  // '#' for a cell under a red box, '.' for the others
 
+    const QStringList middleOfOpenGrass{".#######..", "#########.", "##########", "##########",
+                                        "####.#####", "##########", "##########", "#########.",
+                                        ".#######..", "..#####..."};
     QTest::newRow("all grass, unit in the middle: every cell 1 to 7 steps away")
-        << OpenGrass(4, 4) << 86;
+        << OpenGrass(4, 4) << middleOfOpenGrass;
     QTest::newRow("unit standing on water: the ground under it plays no part")
         << MapFromAscii({"..........", "..........", "..........", "..........", "....@.....",
                          "..........", "..........", "..........", "..........", ".........."})
-        << 86;
-    QTest::newRow("unit in the top-left corner") << OpenGrass(0, 0) << 35;
+        << middleOfOpenGrass;
+    QTest::newRow("unit in the top-left corner")
+        << OpenGrass(0, 0)
+        << QStringList{".#######..", "#######...", "######....", "#####.....", "####......",
+                       "###.......", "##........", "#.........", "..........", ".........."};
     QTest::newRow("unit in the bottom-right corner, where the map is cut at 319")
-        << OpenGrass(9, 9) << 35;
+        << OpenGrass(9, 9)
+        << QStringList{"..........", "..........", ".........#", "........##", ".......###",
+                       "......####", ".....#####", "....######", "...#######", "..#######."};
     QTest::newRow("water on all four sides: no box at all")
         << MapFromAscii({"..........", "..........", "..........", "....W.....", "...WUW....",
                          "....W.....", "..........", "..........", "..........", ".........."})
-        << 0;
+        << QStringList(GridSize, QStringLiteral(".........."));
 
     QTest::newRow("pocket with every kind, water beyond")
         << MapFromAscii({"U.eWWWWWWW", "wW.WWWWWWW", "...WWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW",
                          "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW"})
-        << 7;
+        << QStringList{".##.......", "#.#.......", "###.......", "..........", "..........",
+                       "..........", "..........", "..........", "..........", ".........."};
 
     QTest::newRow("earth needs four points left: the far side stays out of reach")
         << MapFromAscii({"WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWU..ee.WW",
                          "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW"})
-        << 3;
+        << QStringList{"..........", "..........", "..........", "..........", "...###....",
+                       "..........", "..........", "..........", "..........", ".........."};
   }
 
+  // The picture pixel by pixel against the reference, whose boxes follow the textbook search;
+  // and, read from the picture alone, the boxed cells against the row's own map of them.
   void mapPicture() {
     QFETCH(MapState, map);
-    QFETCH(int, boxes);
+    QFETCH(QStringList, boxes);
     FormFixture fixture;
     LoadMap(fixture.Window, map);
 
     const QString wrong = CheckMapPicture(fixture.Window);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
-    QCOMPARE(HatchedCellCount(fixture.Window), boxes);
+    const QStringList hatched = HatchedCells(fixture.Window);
+    QVERIFY2(hatched == boxes, qPrintable(QStringLiteral("boxed cells:\n  %1\nexpected:\n  %2")
+                                              .arg(hatched.join(QStringLiteral("\n  ")),
+                                                   boxes.join(QStringLiteral("\n  ")))));
   }
 
   // Each drawing operation, over a map of every terrain kind, against the same operations

@@ -312,11 +312,12 @@ QString CheckMarker(const Form1& form, int column, int row) {
   return {};
 }
 
-int HatchedCellCount(const Form1& form) {
+QStringList HatchedCells(const Form1& form) {
   const QImage& image = MapImage(form);
-  int count = 0;
-  for (int column = 0; column < GridSize; ++column) {
-    for (int row = 0; row < GridSize; ++row) {
+  QStringList lines;
+  for (int row = 0; row < GridSize; ++row) {
+    QString line;
+    for (int column = 0; column < GridSize; ++column) {
       const QRect cell = CellSquare(column, row);
       const QRect middle(cell.topLeft() + QPoint(TileSize / 4, TileSize / 4),
                          QSize(TileSize / 2, TileSize / 2));
@@ -325,8 +326,9 @@ int HatchedCellCount(const Form1& form) {
         for (int x = middle.left(); x <= middle.right() && !hatched; ++x)
           hatched = Rgb(image.pixel(x, y)) == HatchColour;
       }
-      if (hatched) ++count;
+      line += hatched ? '#' : '.';
     }
+    lines << line;
   }
-  return count;
+  return lines;
 }

@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QRgb>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <utility>
 #include <vector>
@@ -157,5 +158,6 @@ QString CheckCellBox(const Form1& form, int column, int row, QRgb colour);
 // Every opaque pixel of the icon's face is drawn on cell (column, row).
 QString CheckMarker(const Form1& form, int column, int row);
 
-// How many cells show the hatch's colour in their middle, read from the picture alone.
-int HatchedCellCount(const Form1& form);
+// Which cells show the hatch's colour in their middle, read from the picture alone: one line per
+// row, '#' for a hatched cell, '.' for any other.
+QStringList HatchedCells(const Form1& form);
