@@ -2,6 +2,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -150,25 +151,22 @@ class FormTest final : public QObject {
         IconFace());
   }
 
-  // Picture3 shows the icon's large face itself, not the small one scaled up.
+  // Picture3 shows the icon's large face itself, not the small one scaled up, through its mask:
+  // the face where the mask is opaque, the holder's background in the corners.
   void markerPictureShowsTheIconsLargeFace() {
     FormFixture fixture;
     fixture.Window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&fixture.Window));
     auto* holder = Control<PictureHolder>(fixture.Window, "Picture3");
-    const QImage shown = holder->grab(holder->contentsRect()).toImage();
-    QCOMPARE(shown.size(), IconFace().size());
-    int opaque = 0;
-    for (int y = 0; y < shown.height(); ++y) {
-      for (int x = 0; x < shown.width(); ++x) {
-        const QRgb face = IconFace().pixel(x, y);
-        if (qAlpha(face) != 255) continue;
-        ++opaque;
-        QVERIFY2((shown.pixel(x, y) & RGB_MASK) == (face & RGB_MASK),
-                 qPrintable(QStringLiteral("pixel (%1, %2)").arg(x).arg(y)));
-      }
-    }
-    QCOMPARE(opaque, 32 * 32 - 212);  // the whole disc, none of the corners
+    const QImage shown =
+        holder->grab(holder->contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
+    QImage expected(IconFace().size(), QImage::Format_RGB32);
+    expected.fill(holder->palette().color(holder->backgroundRole()));
+    QPainter(&expected).drawImage(0, 0, IconFace());
+
+    const QString wrong = PictureDifference(shown, expected);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    QCOMPARE(holder->Picture().createAlphaMask(), IconFace().createAlphaMask());
   }
 
   void japaneseFontIsRequestedAndRendered() {
