@@ -1,4 +1,3 @@
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -326,43 +325,58 @@ class MoveTest final : public QObject {
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
   }
 
-  // Every press starts Timer1 as it was built, a precise repeating timer of 200 ms, so the unit
-  // walks a cell every 200 ms: no real tick comes sooner than 200 ms after the press, and a
-  // one-step move is committed no sooner than 400 ms after it.
-  void everyMoveIsPacedAt200Milliseconds() {
-    QElapsedTimer clock;
-    QList<qint64> ticks;  // nanoseconds from the press to each tick's end
+  // Every press starts Timer1 as it was built, a precise repeating timer of 200 ms, and the
+  // ticks of a one-step move then come through the event loop in order: none with the press, the
+  // first draws the marker on the destination, the second commits the move. How close to 200 ms
+  // the ticks come is for bench/tick_timing to measure.
+  void everyMoveRunsOnTimer1AsBuilt() {
+    struct Tick {
+      int RouteStep;
+      QPoint Unit;
+      QString Points;  // Label3
+      bool TimerActive;
+      int Interval;  // Timer1's, as the tick leaves it
+    };
+    QList<Tick> ticks;
     FormFixture fixture;
     Form1& form = fixture.Window;
     LoadMap(form, MoveMap);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QTimer* timer = Control<QTimer>(form, "Timer1");
-    // Connected after the window's own handler, so each stamp follows the tick it belongs to.
-    connect(timer, &QTimer::timeout, timer, [&] { ticks.append(clock.nsecsElapsed()); });
-    constexpr qint64 Millisecond = 1000000;
+    const QLabel* points = Control<QLabel>(form, "Label3");
+    // Connected after the window's own handler, so each record follows the tick it belongs to.
+    connect(timer, &QTimer::timeout, timer, [&] {
+      ticks.append({form.State.RouteStep, QPoint(form.State.UnitX, form.State.UnitY),
+                    points->text(), timer->isActive(), timer->interval()});
+    });
 
     // The second move starts where the first ended, one cell down.
+    QPoint start(4, 4);
     for (const QPoint destination : {QPoint(5, 4), QPoint(5, 5)}) {
       ticks.clear();
-      clock.start();
       QTest::mouseClick(DrawingArea(form), Qt::LeftButton, {},
                         CellCentre(destination.x(), destination.y()));
       QVERIFY(timer->isActive());
       QCOMPARE(timer->interval(), 200);
       QCOMPARE(timer->timerType(), Qt::PreciseTimer);
       QVERIFY(!timer->isSingleShot());
+      QVERIFY(ticks.isEmpty());
+      QCOMPARE(form.State.RouteStep, 1);
 
       QVERIFY(QTest::qWaitFor([timer] { return !timer->isActive(); }, 20000));
-      QCOMPARE(QPoint(form.State.UnitX, form.State.UnitY), destination);
       QCOMPARE(ticks.size(), 2);
-      // A millisecond's grace for clocks read at whole milliseconds.
-      const qint64 firstTick = ticks.value(0);
-      const qint64 commit = ticks.value(1);
-      QVERIFY2(firstTick >= 199 * Millisecond,
-               qPrintable(QStringLiteral("first tick %1 ns after the press").arg(firstTick)));
-      QVERIFY2(commit >= 399 * Millisecond,
-               qPrintable(QStringLiteral("committed %1 ns after the press").arg(commit)));
+      QCOMPARE(ticks[0].RouteStep, 0);
+      QCOMPARE(ticks[0].Unit, start);
+      QCOMPARE(ticks[0].Points, RemainingText(6));
+      QVERIFY(ticks[0].TimerActive);
+      QCOMPARE(ticks[0].Interval, 200);
+      QCOMPARE(ticks[1].RouteStep, 0);
+      QCOMPARE(ticks[1].Unit, destination);
+      QCOMPARE(ticks[1].Points, RemainingText(7));
+      QVERIFY(!ticks[1].TimerActive);
+      QCOMPARE(ticks[1].Interval, 200);
+      start = destination;
     }
   }
 
