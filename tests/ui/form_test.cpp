@@ -169,11 +169,16 @@ class FormTest final : public QObject {
     QCOMPARE(holder->Picture().createAlphaMask(), IconFace().createAlphaMask());
   }
 
+  // The window asks for its Japanese font by name, then for its stand-ins in a fixed order; the
+  // controls take the window's font. Which family that gives for which installed fonts is
+  // font_fallback_test's; here the texts must come out in one of those families, with glyphs.
   void japaneseFontIsRequestedAndRendered() {
     FormFixture fixture;
     const QFont font = fixture.Window.font();
-    QVERIFY(!font.families().isEmpty());
-    QCOMPARE(font.families().front(), QStringLiteral("ＭＳ Ｐゴシック"));
+    const QStringList families{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                               QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
+                               QStringLiteral("Yu Gothic UI")};
+    QCOMPARE(font.families(), families);
     QCOMPARE(font.pointSize(), 12);
     QCOMPARE(font.weight(), QFont::Normal);
     QVERIFY(!font.italic());
@@ -182,10 +187,9 @@ class FormTest final : public QObject {
 
     for (const char* name : {"Label1", "Label2", "Label3", "Command1"}) {
       const QWidget* control = Control<QWidget>(fixture.Window, name);
+      QCOMPARE(control->font(), font);
       const QFontInfo resolved(control->font());
-      QVERIFY2(resolved.family() == QStringLiteral("IPAPGothic") ||
-                   resolved.family() == QStringLiteral("Noto Sans CJK JP"),
-               qPrintable(resolved.family()));
+      QVERIFY2(families.contains(resolved.family()), qPrintable(resolved.family()));
       QVERIFY(QFontMetrics(control->font()).inFontUcs4(U'地'));
     }
   }
