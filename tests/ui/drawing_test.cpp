@@ -1,6 +1,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QtTest>
+#include <optional>
 
 #include "tests/ui/form_fixture.h"
 #include "ui/map_surface.h"
@@ -30,6 +31,10 @@ class DrawingTest final : public QObject {
   Q_OBJECT
 
  private slots:
+  // Every test function, and every row of one, starts on a window of its own, not yet shown.
+  void init() { Fixture.emplace(); }
+  void cleanup() { Fixture.reset(); }
+
   void mapPicture_data() {
     QTest::addColumn<MapState>("map");
     QTest::addColumn<QStringList>("boxes");  // '#' for a cell under a red box, '.' for the others
@@ -74,12 +79,11 @@ class DrawingTest final : public QObject {
   void mapPicture() {
     QFETCH(MapState, map);
     QFETCH(QStringList, boxes);
-    FormFixture fixture;
-    LoadMap(fixture.Window, map);
+    LoadMap(Fixture->Window, map);
 
-    const QString wrong = CheckMapPicture(fixture.Window);
+    const QString wrong = CheckMapPicture(Fixture->Window);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
-    const QStringList hatched = HatchedCells(fixture.Window);
+    const QStringList hatched = HatchedCells(Fixture->Window);
     QVERIFY2(hatched == boxes, qPrintable(QStringLiteral("boxed cells:\n  %1\nexpected:\n  %2")
                                               .arg(hatched.join(QStringLiteral("\n  ")),
                                                    boxes.join(QStringLiteral("\n  ")))));
@@ -112,8 +116,7 @@ class DrawingTest final : public QObject {
 
   void drawingOperations() {
     QFETCH(QList<DrawStep>, steps);
-    FormFixture fixture;
-    Form1& form = fixture.Window;
+    Form1& form = Fixture->Window;
     LoadMap(form, EveryKind);
     ReferencePicture expected(form.State);
     for (int column = 0; column < GridSize; ++column) {
@@ -142,21 +145,19 @@ class DrawingTest final : public QObject {
   }
 
   void redrawingUnchangedStateGivesTheSamePicture() {
-    FormFixture fixture;
-    LoadMap(fixture.Window,
+    LoadMap(Fixture->Window,
             MapFromAscii({"U.eWWWWWWW", "wW.WWWWWWW", "...WWWWWWW", "WWWW......", "....w.....",
                           ".e........", "......ww..", "..........", "........e.", "W........."}));
-    const QImage first = MapImage(fixture.Window).copy();
-    fixture.Window.ShowMoveRange();
-    QCOMPARE(MapImage(fixture.Window), first);
+    const QImage first = MapImage(Fixture->Window).copy();
+    Fixture->Window.ShowMoveRange();
+    QCOMPARE(MapImage(Fixture->Window), first);
   }
 
   // What the window shows follows the backing image, after a full redraw and after single
   // operations, without anything else asking for a repaint. (qWaitFor, not QTRY_COMPARE: Qt 6.8's
   // QTRY macros narrow their timeout to int inside their own expansion.)
   void shownPictureFollowsDrawing() {
-    FormFixture fixture;
-    Form1& form = fixture.Window;
+    Form1& form = Fixture->Window;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QImage& picture = MapImage(form);
@@ -174,6 +175,8 @@ class DrawingTest final : public QObject {
   }
 
  private:
+  std::optional<FormFixture> Fixture;
+
   static QImage ShownPicture(Form1& form, const QRect& area) {
     return form.screen()
         ->grabWindow(form.winId(), area.x(), area.y(), area.width(), area.height())

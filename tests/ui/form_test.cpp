@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <optional>
 
 #include "map/generate_terrain.h"
 #include "map/move_range.h"
@@ -19,6 +20,11 @@ class FormTest final : public QObject {
   Q_OBJECT
 
  private slots:
+  // Every test function, and every row of one, starts on a window of its own, as the program
+  // opens it and not yet shown: some tests look at it before it is first shown.
+  void init() { Fixture.emplace(); }
+  void cleanup() { Fixture.reset(); }
+
   void controlLayout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
@@ -38,11 +44,10 @@ class FormTest final : public QObject {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
     QFETCH(QRect, contents);
-    FormFixture fixture;
-    fixture.Window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&fixture.Window));
+    Fixture->Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Fixture->Window));
 
-    auto* control = fixture.Window.findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+    auto* control = Fixture->Window.findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
     QVERIFY(control);
     QCOMPARE(control->geometry(), geometry);
     if (auto* frame = qobject_cast<QFrame*>(control)) {
@@ -52,14 +57,13 @@ class FormTest final : public QObject {
   }
 
   void drawingAreaFillsTheMapSurfaceFrame() {
-    FormFixture fixture;
     // The frame lays out its drawing area when it is first shown.
-    fixture.Window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&fixture.Window));
-    QWidget* area = DrawingArea(fixture.Window);
+    Fixture->Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Fixture->Window));
+    QWidget* area = DrawingArea(Fixture->Window);
     QVERIFY(area);
     QCOMPARE(area->geometry(), QRect(2, 2, 319, 319));
-    QCOMPARE(MapImage(fixture.Window).size(), QSize(319, 319));
+    QCOMPARE(MapImage(Fixture->Window).size(), QSize(319, 319));
   }
 
   // The frame around the drawing area is not the map: a pointer resting on it reads out no cell,
@@ -75,8 +79,7 @@ class FormTest final : public QObject {
 
   void frameIsNotTheMap() {
     QFETCH(QPoint, onFrame);
-    FormFixture fixture;
-    Form1& form = fixture.Window;
+    Form1& form = Fixture->Window;
     LoadMap(form, OpenGrass(4, 4));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -108,8 +111,7 @@ class FormTest final : public QObject {
   }
 
   void windowIsFixedWithoutMinimiseOrMaximise() {
-    FormFixture fixture;
-    Form1& form = fixture.Window;
+    Form1& form = Fixture->Window;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -130,8 +132,7 @@ class FormTest final : public QObject {
   }
 
   void controlsStartAsLaidDown() {
-    FormFixture fixture;
-    const Form1& form = fixture.Window;
+    const Form1& form = Fixture->Window;
     for (const char* name : {"Label1", "Label2", "Label3"}) {
       const QLabel* label = Control<QLabel>(form, name);
       QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
@@ -154,10 +155,9 @@ class FormTest final : public QObject {
   // Picture3 shows the icon's large face itself, not the small one scaled up, through its mask:
   // the face where the mask is opaque, the holder's background in the corners.
   void markerPictureShowsTheIconsLargeFace() {
-    FormFixture fixture;
-    fixture.Window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&fixture.Window));
-    auto* holder = Control<PictureHolder>(fixture.Window, "Picture3");
+    Fixture->Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Fixture->Window));
+    auto* holder = Control<PictureHolder>(Fixture->Window, "Picture3");
     const QImage shown =
         holder->grab(holder->contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
     QImage expected(IconFace().size(), QImage::Format_RGB32);
@@ -173,8 +173,7 @@ class FormTest final : public QObject {
   // controls take the window's font. Which family that gives for which installed fonts is
   // font_fallback_test's; here the texts must come out in one of those families, with glyphs.
   void japaneseFontIsRequestedAndRendered() {
-    FormFixture fixture;
-    const QFont font = fixture.Window.font();
+    const QFont font = Fixture->Window.font();
     const QStringList families{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
                                QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
                                QStringLiteral("Yu Gothic UI")};
@@ -186,7 +185,7 @@ class FormTest final : public QObject {
     QVERIFY(!font.strikeOut());
 
     for (const char* name : {"Label1", "Label2", "Label3", "Command1"}) {
-      const QWidget* control = Control<QWidget>(fixture.Window, name);
+      const QWidget* control = Control<QWidget>(Fixture->Window, name);
       QCOMPARE(control->font(), font);
       const QFontInfo resolved(control->font());
       QVERIFY2(families.contains(resolved.family()), qPrintable(resolved.family()));
@@ -195,8 +194,7 @@ class FormTest final : public QObject {
   }
 
   void focusStartsOnTheMapAndTabsThroughThePictures() {
-    FormFixture fixture;
-    Form1& form = fixture.Window;
+    Form1& form = Fixture->Window;
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QCOMPARE(QApplication::focusWidget(), Control<MapSurface>(form, "Picture1"));
@@ -208,8 +206,7 @@ class FormTest final : public QObject {
   }
 
   void windowOpensWithTheMapDrawnAndLabelsUnwritten() {
-    FormFixture fixture;
-    Form1& form = fixture.Window;
+    Form1& form = Fixture->Window;
     const QString wrong = CheckMapPicture(form);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 
@@ -250,8 +247,7 @@ class FormTest final : public QObject {
     QFETCH(int, heldMilliseconds);
     QFETCH(bool, releasedOnTheButton);
     QFETCH(int, mapsDrawn);
-    FormFixture fixture;
-    Form1& form = fixture.Window;
+    Form1& form = Fixture->Window;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto* button = Control<QPushButton>(form, "Command1");
@@ -283,10 +279,9 @@ class FormTest final : public QObject {
   }
 
   void startUpSeedsOnceAndRegenerateFollowsTheSequence() {
-    FormFixture fixture;
-    Form1& form = fixture.Window;
-    QCOMPARE(fixture.Random.SeedCount, 1);
-    QCOMPARE(fixture.Random.RequestsBeforeFirstSeed, std::size_t{0});
+    Form1& form = Fixture->Window;
+    QCOMPARE(Fixture->Random.SeedCount, 1);
+    QCOMPARE(Fixture->Random.RequestsBeforeFirstSeed, std::size_t{0});
 
     FixedSequenceSource twin(SpreadSequence());
     MapState expected{};
@@ -318,7 +313,7 @@ class FormTest final : public QObject {
                qPrintable(QStringLiteral("press %1 drew no new map").arg(press)));
       const QString state = StateDifference(form.State, expected);
       QVERIFY2(state.isEmpty(), qPrintable(QStringLiteral("press %1: ").arg(press) + state));
-      QCOMPARE(fixture.Random.SeedCount, 1);
+      QCOMPARE(Fixture->Random.SeedCount, 1);
       const QString wrong = CheckMapPicture(form);
       QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
       QCOMPARE(Control<QLabel>(form, "Label1")->text(), QStringLiteral("横－4 縦－2"));
@@ -328,6 +323,9 @@ class FormTest final : public QObject {
       QVERIFY(Control<QPushButton>(form, "Command1")->isEnabled());
     }
   }
+
+ private:
+  std::optional<FormFixture> Fixture;
 };
 
 QTEST_MAIN(FormTest)

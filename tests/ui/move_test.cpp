@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <cmath>
-#include <memory>
+#include <optional>
 
 #include "tests/ui/form_fixture.h"
 #include "ui/map_surface.h"
@@ -41,6 +41,16 @@ class MoveTest final : public QObject {
   Q_OBJECT
 
  private slots:
+  // Every test function, and every row of one, starts on a window of its own, shown and
+  // exposed, with the unit at (4, 4) of MoveMap.
+  void init() {
+    Fixture.emplace();
+    LoadMap(Fixture->Window, MoveMap);
+    Fixture->Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Fixture->Window));
+  }
+  void cleanup() { Fixture.reset(); }
+
   void tickByTick_data() {
     QTest::addColumn<MapState>("map");
     QTest::addColumn<QList<QPoint>>("walk");    // the unit's cell first, the destination last
@@ -71,8 +81,7 @@ class MoveTest final : public QObject {
     const auto steps = static_cast<int>(remaining.size());
     const QPoint start = walk.front();
     const QPoint destination = walk.back();
-    FormFixture fixture;
-    Form1& form = fixture.Window;
+    Form1& form = Fixture->Window;
     LoadMap(form, map);
     HoldTimer(form);
     const QTimer* timer = Control<QTimer>(form, "Timer1");
@@ -130,12 +139,8 @@ class MoveTest final : public QObject {
   void anyButtonStartsTheSameMove() {
     QFETCH(Qt::MouseButton, button);
     QFETCH(Qt::KeyboardModifiers, modifiers);
-    FormFixture fixture;
-    Form1& form = fixture.Window;
-    LoadMap(form, MoveMap);
+    Form1& form = Fixture->Window;
     HoldTimer(form);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
     const WindowSnapshot before(form);
 
     QTest::mousePress(DrawingArea(form), button, modifiers, CellCentre(5, 6));
@@ -178,12 +183,9 @@ class MoveTest final : public QObject {
   void pressAtSubPixelPositions() {
     QFETCH(QPointF, position);
     QFETCH(QPoint, destination);
-    FormFixture fixture;
-    Form1& form = fixture.Window;
+    Form1& form = Fixture->Window;
     LoadMap(form, OpenGrass(1, 1));
     HoldTimer(form);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
     const WindowSnapshot before(form);
 
     SendPointer(form, QEvent::MouseButtonPress, position, Qt::LeftButton);
@@ -201,12 +203,8 @@ class MoveTest final : public QObject {
   // A walk starts when a button goes down on a reachable cell, before it comes up; a button
   // that comes up there after going down out of reach starts none.
   void walkStartsOnThePressNotTheRelease() {
-    FormFixture fixture;
-    Form1& form = fixture.Window;
-    LoadMap(form, MoveMap);
+    Form1& form = Fixture->Window;
     HoldTimer(form);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
     QWidget* area = DrawingArea(form);
     const QTimer* timer = Control<QTimer>(form, "Timer1");
 
@@ -235,12 +233,8 @@ class MoveTest final : public QObject {
   void ignoredPresses() {
     QFETCH(bool, moving);
     QFETCH(QPoint, cell);
-    FormFixture fixture;
-    Form1& form = fixture.Window;
-    LoadMap(form, MoveMap);
+    Form1& form = Fixture->Window;
     HoldTimer(form);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
     QWidget* area = DrawingArea(form);
     if (moving) {
       QTest::mouseClick(area, Qt::LeftButton, {}, CellCentre(5, 4));
@@ -270,9 +264,7 @@ class MoveTest final : public QObject {
   void pressOffTheGridIsIgnored() {
     QFETCH(float, x);
     QFETCH(float, y);
-    FormFixture fixture;
-    Form1& form = fixture.Window;
-    LoadMap(form, MoveMap);
+    Form1& form = Fixture->Window;
     const WindowSnapshot before(form);
 
     form.Picture1_MouseDown(x, y);
@@ -282,9 +274,7 @@ class MoveTest final : public QObject {
   }
 
   void pointsLabelKeepsSevenUntilTheNextMove() {
-    FormFixture fixture;
-    Form1& form = fixture.Window;
-    LoadMap(form, MoveMap);
+    Form1& form = Fixture->Window;
     HoldTimer(form);
     PressOn(form, 5, 4);
     form.Timer1_Timer();
@@ -292,8 +282,6 @@ class MoveTest final : public QObject {
     QVERIFY(!Control<QTimer>(form, "Timer1")->isActive());
     QCOMPARE(Control<QLabel>(form, "Label3")->text(), RemainingText(7));
 
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::mouseClick(Control<QPushButton>(form, "Command1"), Qt::LeftButton);
     QCOMPARE(Control<QLabel>(form, "Label3")->text(), RemainingText(7));
 
@@ -306,11 +294,7 @@ class MoveTest final : public QObject {
   }
 
   void timerWalksAWholeMoveThroughTheEventLoop() {
-    FormFixture fixture;
-    Form1& form = fixture.Window;
-    LoadMap(form, MoveMap);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    Form1& form = Fixture->Window;
     QSignalSpy ticks(Control<QTimer>(form, "Timer1"), &QTimer::timeout);
 
     QTest::mouseClick(DrawingArea(form), Qt::LeftButton, {}, CellCentre(6, 4));
@@ -338,11 +322,7 @@ class MoveTest final : public QObject {
       int Interval;  // Timer1's, as the tick leaves it
     };
     QList<Tick> ticks;
-    FormFixture fixture;
-    Form1& form = fixture.Window;
-    LoadMap(form, MoveMap);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    Form1& form = Fixture->Window;
     const QTimer* timer = Control<QTimer>(form, "Timer1");
     const QLabel* points = Control<QLabel>(form, "Label3");
     // Connected after the window's own handler, so each record follows the tick it belongs to.
@@ -381,11 +361,7 @@ class MoveTest final : public QObject {
   }
 
   void closingDuringAMoveEndsIt() {
-    auto fixture = std::make_unique<FormFixture>();
-    Form1& form = fixture->Window;
-    LoadMap(form, MoveMap);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    Form1& form = Fixture->Window;
     QTest::mouseClick(DrawingArea(form), Qt::LeftButton, {}, CellCentre(8, 4));
     QVERIFY(Control<QTimer>(form, "Timer1")->isActive());
 
@@ -405,9 +381,12 @@ class MoveTest final : public QObject {
 
     // The window goes with the program, and the move's timer with the window.
     QPointer<QTimer> timer = Control<QTimer>(form, "Timer1");
-    fixture.reset();
+    Fixture.reset();
     QVERIFY(timer.isNull());
   }
+
+ private:
+  std::optional<FormFixture> Fixture;
 };
 
 QTEST_MAIN(MoveTest)

@@ -3,6 +3,7 @@
 #include <QtTest>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "tests/ui/form_fixture.h"
 #include "ui/map_surface.h"
@@ -119,15 +120,23 @@ class ReadoutTest final : public QObject {
   Q_OBJECT
 
  private slots:
+  // Every test function, and every row of one, starts on a window of its own, shown and
+  // exposed, on ReadoutMap.
+  void init() {
+    Fixture.emplace();
+    LoadMap(Fixture->Window, ReadoutMap);
+    Fixture->Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Fixture->Window));
+  }
+  void cleanup() { Fixture.reset(); }
+
   void readoutThroughHandler_data() { AddReadoutRows(false); }
   void readoutThroughHandler() {
     QFETCH(float, x);
     QFETCH(float, y);
     QFETCH(QString, cell);
     QFETCH(QString, cost);
-    FormFixture fixture;
-    Form1& form = fixture.Window;
-    LoadMap(form, ReadoutMap);
+    Form1& form = Fixture->Window;
     const WindowSnapshot before = ApartFromReadout(form);
     form.Picture1_MouseMove(static_cast<float>(Before.x()), static_cast<float>(Before.y()));
 
@@ -145,11 +154,7 @@ class ReadoutTest final : public QObject {
     QFETCH(float, y);
     QFETCH(QString, cell);
     QFETCH(QString, cost);
-    FormFixture fixture;
-    Form1& form = fixture.Window;
-    LoadMap(form, ReadoutMap);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    Form1& form = Fixture->Window;
     QWidget* area = DrawingArea(form);
     QVERIFY(area);
     HoverTo(area, Before.toPoint());
@@ -199,11 +204,7 @@ class ReadoutTest final : public QObject {
     QFETCH(QPointF, position);
     QFETCH(QString, cell);
     QFETCH(QString, cost);
-    FormFixture fixture;
-    Form1& form = fixture.Window;
-    LoadMap(form, ReadoutMap);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    Form1& form = Fixture->Window;
 
     SendPointer(form, QEvent::MouseMove, position);
 
@@ -232,11 +233,7 @@ class ReadoutTest final : public QObject {
     QFETCH(QPointF, onPicture1);
     QFETCH(QString, cell);
     QFETCH(QString, cost);
-    FormFixture fixture;
-    Form1& form = fixture.Window;
-    LoadMap(form, ReadoutMap);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    Form1& form = Fixture->Window;
     form.Picture1_MouseMove(static_cast<float>(Before.x()), static_cast<float>(Before.y()));
 
     ArriveInOneJump(form, Control<MapSurface>(form, "Picture1")->mapTo(&form, onPicture1));
@@ -246,11 +243,7 @@ class ReadoutTest final : public QObject {
   }
 
   void readoutFollowsThePointerDuringAMove() {
-    FormFixture fixture;
-    Form1& form = fixture.Window;
-    LoadMap(form, ReadoutMap);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    Form1& form = Fixture->Window;
     QWidget* area = DrawingArea(form);
     HoldTimer(form);
     QTest::mousePress(area, Qt::LeftButton, {}, CellCentre(7, 5));
@@ -268,6 +261,9 @@ class ReadoutTest final : public QObject {
     const QString changed = ApartFromReadout(form).ChangesSince(during);
     QVERIFY2(changed.isEmpty(), qPrintable(changed));
   }
+
+ private:
+  std::optional<FormFixture> Fixture;
 };
 
 QTEST_MAIN(ReadoutTest)
