@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRegion>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -69,6 +70,13 @@ void LoadMap(Form1& form, const MapState& map) {
   form.State.UnitX = map.UnitX;
   form.State.UnitY = map.UnitY;
   form.ShowMoveRange();
+}
+
+bool OpenShownOn(std::optional<FormFixture>& fixture, const MapState& map) {
+  fixture.emplace();
+  LoadMap(fixture->Window, map);
+  fixture->Window.show();
+  return QTest::qWaitForWindowExposed(&fixture->Window);
 }
 
 const QImage& MapImage(const Form1& form) {

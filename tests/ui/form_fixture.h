@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,10 @@ struct WindowOn {
 struct FormFixture : WindowOn<FixedSequenceSource> {
   FormFixture() : WindowOn(SpreadSequence()) {}
 };
+
+// Opens a new window in fixture on the map (as LoadMap puts it), shows it and waits until it is
+// exposed, for a test class's init(). False if it never is.
+[[nodiscard]] bool OpenShownOn(std::optional<FormFixture>& fixture, const MapState& map);
 
 // Maps are the rows of test tables.
 Q_DECLARE_METATYPE(MapState)

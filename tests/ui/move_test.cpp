@@ -43,12 +43,7 @@ class MoveTest final : public QObject {
  private slots:
   // Every test function, and every row of one, starts on a window of its own, shown and
   // exposed, with the unit at (4, 4) of MoveMap.
-  void init() {
-    Fixture.emplace();
-    LoadMap(Fixture->Window, MoveMap);
-    Fixture->Window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&Fixture->Window));
-  }
+  void init() { QVERIFY(OpenShownOn(Fixture, MoveMap)); }
   void cleanup() { Fixture.reset(); }
 
   void tickByTick_data() {

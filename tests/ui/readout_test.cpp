@@ -122,12 +122,7 @@ class ReadoutTest final : public QObject {
  private slots:
   // Every test function, and every row of one, starts on a window of its own, shown and
   // exposed, on ReadoutMap.
-  void init() {
-    Fixture.emplace();
-    LoadMap(Fixture->Window, ReadoutMap);
-    Fixture->Window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&Fixture->Window));
-  }
+  void init() { QVERIFY(OpenShownOn(Fixture, ReadoutMap)); }
   void cleanup() { Fixture.reset(); }
 
   void readoutThroughHandler_data() { AddReadoutRows(false); }
