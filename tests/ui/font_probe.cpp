@@ -7,14 +7,24 @@
 #include <QLabel>
 #include <cstdio>
 
-#include "tests/ui/form_fixture.h"
+#include "map/random_source.h"
+#include "ui/artwork.h"
+#include "ui/form1.h"
 #include "ui/japanese_font.h"
 
 int main(int argc, char** argv) {
   const QApplication application(argc, argv);
-  const FormFixture fixture;
-  const QFont font = Control<QLabel>(fixture.Window, "Label1")->font();
-  std::printf("%s\n%d\n", QFontInfo(font).family().toUtf8().constData(),
-              InstalledFontsShowJapaneseTexts(font) ? 1 : 0);
+  QString error;
+  const auto artwork = LoadArtwork(error);
+  if (!artwork) {
+    std::fprintf(stderr, "font_probe: %s\n", error.toLocal8Bit().constData());
+    return 2;
+  }
+  ClockSeededSource random;
+  const Form1 window(random, *artwork);
+  const auto* label = window.findChild<QLabel*>(QStringLiteral("Label1"));
+  if (!label) return 2;
+  std::printf("%s\n%d\n", QFontInfo(label->font()).family().toUtf8().constData(),
+              InstalledFontsShowJapaneseTexts(label->font()) ? 1 : 0);
   return 0;
 }

@@ -309,48 +309,50 @@ class MoveTest final : public QObject {
   // first draws the marker on the destination, the second commits the move. How close to 200 ms
   // the ticks come is for bench/tick_timing to measure.
   void everyMoveRunsOnTimer1AsBuilt() {
-    struct Tick {
-      int RouteStep;
-      QPoint Unit;
-      QString Points;  // Label3
-      bool TimerActive;
-      int Interval;  // Timer1's, as the tick leaves it
-    };
-    QList<Tick> ticks;
     Form1& form = Fixture->Window;
     const QTimer* timer = Control<QTimer>(form, "Timer1");
     const QLabel* points = Control<QLabel>(form, "Label3");
+    // What the window holds after a tick, or after the press.
+    const auto record = [&] {
+      return QStringLiteral("RouteStep %1, unit (%2, %3), Label3 %4, Timer1 %5 every %6 ms")
+          .arg(form.State.RouteStep)
+          .arg(form.State.UnitX)
+          .arg(form.State.UnitY)
+          .arg(points->text(), timer->isActive() ? "running" : "stopped")
+          .arg(timer->interval());
+    };
+    QStringList ticks;
     // Connected after the window's own handler, so each record follows the tick it belongs to.
-    connect(timer, &QTimer::timeout, timer, [&] {
-      ticks.append({form.State.RouteStep, QPoint(form.State.UnitX, form.State.UnitY),
-                    points->text(), timer->isActive(), timer->interval()});
-    });
+    connect(timer, &QTimer::timeout, timer, [&] { ticks << record(); });
 
     // The second move starts where the first ended, one cell down.
     QPoint start(4, 4);
     for (const QPoint destination : {QPoint(5, 4), QPoint(5, 5)}) {
       ticks.clear();
+      const QString pointsBefore = points->text();
       QTest::mouseClick(DrawingArea(form), Qt::LeftButton, {},
                         CellCentre(destination.x(), destination.y()));
-      QVERIFY(timer->isActive());
-      QCOMPARE(timer->interval(), 200);
       QCOMPARE(timer->timerType(), Qt::PreciseTimer);
       QVERIFY(!timer->isSingleShot());
-      QVERIFY(ticks.isEmpty());
-      QCOMPARE(form.State.RouteStep, 1);
+      QCOMPARE(ticks, QStringList());
+      const QString pressed =
+          QStringLiteral("RouteStep 1, unit (%1, %2), Label3 %3, Timer1 running every 200 ms")
+              .arg(start.x())
+              .arg(start.y())
+              .arg(pointsBefore);
+      QCOMPARE(record(), pressed);
 
       QVERIFY(QTest::qWaitFor([timer] { return !timer->isActive(); }, 20000));
-      QCOMPARE(ticks.size(), 2);
-      QCOMPARE(ticks[0].RouteStep, 0);
-      QCOMPARE(ticks[0].Unit, start);
-      QCOMPARE(ticks[0].Points, RemainingText(6));
-      QVERIFY(ticks[0].TimerActive);
-      QCOMPARE(ticks[0].Interval, 200);
-      QCOMPARE(ticks[1].RouteStep, 0);
-      QCOMPARE(ticks[1].Unit, destination);
-      QCOMPARE(ticks[1].Points, RemainingText(7));
-      QVERIFY(!ticks[1].TimerActive);
-      QCOMPARE(ticks[1].Interval, 200);
+      const QStringList expected{
+          QStringLiteral("RouteStep 0, unit (%1, %2), Label3 %3, Timer1 running every 200 ms")
+              .arg(start.x())
+              .arg(start.y())
+              .arg(RemainingText(6)),
+          QStringLiteral("RouteStep 0, unit (%1, %2), Label3 %3, Timer1 stopped every 200 ms")
+              .arg(destination.x())
+              .arg(destination.y())
+              .arg(RemainingText(7))};
+      QCOMPARE(ticks, expected);
       start = destination;
     }
   }
