@@ -135,7 +135,10 @@ class FixedFrameKeeper final : public QObject, public QAbstractNativeEventFilter
 }  // namespace
 
 void AskForFixedFrameOnX11(QWidget& window) {
+  // Only the X11 platform's windows are X11 windows. Others may answer for X11 too: the
+  // offscreen platform gives the interface, with no connection, for its OpenGL support.
+  if (QGuiApplication::platformName() != u"xcb") return;
   const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11) return;
+  if (!x11 || !x11->connection()) return;
   new FixedFrameKeeper(window, x11->connection());
 }
