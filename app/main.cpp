@@ -8,6 +8,7 @@
 #include "app/startup_guard.h"
 #include "app/wayland_exit.h"
 #include "app/window_state.h"
+#include "app/x11_state_report.h"
 #include "app/x11_window_hints.h"
 #include "map/random_source.h"
 #include "ui/accessible_roles.h"
@@ -38,6 +39,7 @@ int RunWindow() {
         "install fonts-ipafont-gothic\n",
         stderr);
   AskForFixedFrameOnX11(window);
+  ReportDeletedStatesOnX11(window);
   window.show();
   DeclineMaximisedAndFullScreen(window);
   return QApplication::exec();

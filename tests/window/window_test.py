@@ -47,16 +47,19 @@ QT_OPTIONS = [
 FULL_SCREEN = ("_NET_WM_STATE_FULLSCREEN",)
 MAXIMISED = ("_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ")
 # name: (the states, how the window manager comes to set them: its own key or a pager's request,
-# how many times, the window manager insists)
+# how many times, the stand-in window manager's ways)
 STATE_CASES = [
-    ("full screen by the window manager's key (icewm's Alt+F11)", FULL_SCREEN, "key", 1, False),
-    ("maximised by the window manager's key (fluxbox's Alt+F10)", MAXIMISED, "key", 1, False),
+    ("full screen by the window manager's key (icewm's Alt+F11)", FULL_SCREEN, "key", 1, {}),
+    ("maximised by the window manager's key (fluxbox's Alt+F10)", MAXIMISED, "key", 1, {}),
     ("full screen on a pager's request (wmctrl -b add,fullscreen)", FULL_SCREEN, "request", 1,
-     False),
+     {}),
     ("maximised on a pager's request (wmctrl -b add,maximized_vert,maximized_horz)", MAXIMISED,
-     "request", 1, False),
-    ("full screen twice, the second time 2 s after the first", FULL_SCREEN, "key", 2, False),
-    ("full screen under a window manager that puts it back", FULL_SCREEN, "key", 1, True),
+     "request", 1, {}),
+    ("full screen twice, the second time 2 s after the first", FULL_SCREEN, "key", 2, {}),
+    ("full screen twice under a window manager that deletes _NET_WM_STATE once no state is left "
+     "(fluxbox)", FULL_SCREEN, "key", 2, {"delete_empty": True}),
+    ("full screen under a window manager that puts it back", FULL_SCREEN, "key", 1,
+     {"insist": True}),
 ]
 # How long after the window manager's last change the window is watched for more requests.
 QUIET = 2.0
@@ -171,8 +174,9 @@ def check_hints_at_mapping(report, server, program):
 
 def check_declined_states(report, server, program):
     """Each case in a run of its own, under the stand-in window manager."""
-    for name, states, how, times, insist in STATE_CASES:
-        with StateManager(server.name, insist=insist) as manager:
+    for name, states, how, times, ways in STATE_CASES:
+        insist = ways.get("insist", False)
+        with StateManager(server.name, **ways) as manager:
             def look(window, states=states, how=how, times=times, insist=insist):
                 def declined():
                     before = window.settled()

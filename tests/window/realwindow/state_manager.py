@@ -21,6 +21,9 @@ class StateManager(x11.MapRedirect):
     wmctrl), gets the property and the whole screen, its size and place kept; a request that
     takes the last of them off gives the window that size and place back.
 
+    With delete_empty, a window left in no state at all loses the property, as fluxbox does,
+    instead of keeping it empty.
+
     With insist, the window manager does not let the window leave: it takes a state off as
     asked, and puts it back a moment later, as a window manager with rules of its own for the
     window would, and so again after every request that takes it off.
@@ -32,9 +35,10 @@ class StateManager(x11.MapRedirect):
 
     INSIST_AFTER = 0.1
 
-    def __init__(self, name, insist=False):
+    def __init__(self, name, insist=False, delete_empty=False):
         super().__init__(name, lambda display, window: None)
         self.insist = insist
+        self.delete_empty = delete_empty
         self.work = queue.Queue()
         self.later = []
         self.saved = {}
@@ -76,9 +80,12 @@ class StateManager(x11.MapRedirect):
         return x11.atom_names(self.display, self._window(window_id), "_NET_WM_STATE") or set()
 
     def _set_states(self, window_id, names):
+        state_atom = self.display.intern_atom("_NET_WM_STATE")
+        if not names and self.delete_empty:
+            self._window(window_id).delete_property(state_atom)
+            return
         atoms = [self.display.intern_atom(name) for name in sorted(names)]
-        self._window(window_id).change_property(self.display.intern_atom("_NET_WM_STATE"),
-                                                Xatom.ATOM, 32, atoms)
+        self._window(window_id).change_property(state_atom, Xatom.ATOM, 32, atoms)
 
     def _request(self, window_id, action, names):
         states = self._states(window_id)
