@@ -29,8 +29,8 @@ class StateDecliner final : public QObject {
     if (state != Qt::WindowMaximized && state != Qt::WindowFullScreen) return;
     if (LastDecline.isValid() && !LastDecline.hasExpired(InsistenceMilliseconds)) return;
     LastDecline.start();
-    // On X11, the window asks the window manager to take the state off (_NET_WM_STATE), which
-    // gives the window its size and place from before the state.
+    // On X11 this asks the window manager to take the state off (_NET_WM_STATE), and the window
+    // manager gives the window back its size and place from before the state.
     Surface.setWindowStates(Qt::WindowNoState);
     if (!Wayland) return;
     // xdg-shell requires a maximised or full-screen window to take the size the compositor
