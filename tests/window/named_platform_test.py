@@ -9,7 +9,7 @@ Platforms:
   offscreen-with-display  offscreen with a live X server in DISPLAY: runs, quiet, and leaves
                         the X server alone, no window there
   minimal               no display: runs until ended; Qt's minimal platform offers no fonts
-                        unless asked (minimal:fontconfig), which the font line says
+                        unless asked (minimal:enable_fonts), which the font line says
   vnc                   Qt's VNC server, on a free port for the run's few seconds: a VNC
                         viewer sees the window with its map at (99, 100)
   xcb                   on a private X server: the window opens, and WM_DELETE_WINDOW closes
