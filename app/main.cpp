@@ -7,7 +7,8 @@
 #include "app/platform_choice.h"
 #include "app/startup_guard.h"
 #include "app/wayland_exit.h"
-#include "app/wayland_window.h"
+#include "app/window_state.h"
+#include "app/x11_state_report.h"
 #include "app/x11_window_hints.h"
 #include "map/random_source.h"
 #include "ui/accessible_roles.h"
@@ -38,8 +39,9 @@ int RunWindow() {
         "install fonts-ipafont-gothic\n",
         stderr);
   AskForFixedFrameOnX11(window);
+  ReportDeletedStatesOnX11(window);
   window.show();
-  DeclineMaximisedOnWayland(window);
+  DeclineMaximisedAndFullScreen(window);
   return QApplication::exec();
 }
 

@@ -16,17 +16,24 @@ Scenarios:
           opens the same window as without them
   mapping  the size and Motif hints and the close protocol as a window manager reads them, at
           the window's request to be mapped, before it shows
+  states  under a stand-in window manager that puts the window into the maximised or
+          full-screen state, by a key of its own or on a pager's request, as xfwm4, icewm or
+          fluxbox do: the window asks once to leave the state, and comes back to 469 x 349 at
+          (99, 100), as it was; a window manager that puts the state back at once keeps it
 All end by closing the window with WM_DELETE_WINDOW and expect exit code 0."""
 
 import contextlib
 import sys
+import time
 
 from realwindow import x11
-from realwindow.checks import CheckFailed, Checks, options
+from realwindow.checks import CheckFailed, Checks, options, wait_for
 from realwindow.looks import (HINT_CHECKS, OPENING_CHECKS, WINDOW_MANAGER_CHECKS, X11_CHECKS,
                               check_geometry, run_walk)
 from realwindow.openbox import Openbox
-from realwindow.window import MAP_AREA, SIZE, TITLE, Screenshots, XWindow, with_window
+from realwindow.state_manager import ADD, StateManager, request_states
+from realwindow.window import (CLIENT, MAP_AREA, SIZE, TITLE, Screenshots, XWindow,
+                               with_window)
 from realwindow.wine import WINDOW_TIMEOUT, Wine
 from realwindow.xvfb import Xvfb
 
@@ -37,6 +44,25 @@ QT_OPTIONS = [
     ("-qwindowtitle: another title", ["-qwindowtitle", "Other"]),
     ("-style windows: other looking controls", ["-style", "windows"]),
 ]
+FULL_SCREEN = ("_NET_WM_STATE_FULLSCREEN",)
+MAXIMISED = ("_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ")
+# name: (the states, how the window manager comes to set them: its own key or a pager's request,
+# how many times, the stand-in window manager's ways)
+STATE_CASES = [
+    ("full screen by the window manager's key (icewm's Alt+F11)", FULL_SCREEN, "key", 1, {}),
+    ("maximised by the window manager's key (fluxbox's Alt+F10)", MAXIMISED, "key", 1, {}),
+    ("full screen on a pager's request (wmctrl -b add,fullscreen)", FULL_SCREEN, "request", 1,
+     {}),
+    ("maximised on a pager's request (wmctrl -b add,maximized_vert,maximized_horz)", MAXIMISED,
+     "request", 1, {}),
+    ("full screen twice, the second time 2 s after the first", FULL_SCREEN, "key", 2, {}),
+    ("full screen twice under a window manager that deletes _NET_WM_STATE once no state is left "
+     "(fluxbox)", FULL_SCREEN, "key", 2, {"delete_empty": True}),
+    ("full screen under a window manager that puts it back", FULL_SCREEN, "key", 1,
+     {"insist": True}),
+]
+# How long after the window manager's last change the window is watched for more requests.
+QUIET = 2.0
 # The window right of the map: the two pictures, the labels and Command1, all the same in every
 # run, unlike the random map.
 CONTROLS = (MAP_AREA[0] + MAP_AREA[2] + 1, 0, SIZE[0] - MAP_AREA[0] - MAP_AREA[2] - 1, SIZE[1])
@@ -44,7 +70,8 @@ CONTROLS = (MAP_AREA[0] + MAP_AREA[2] + 1, 0, SIZE[0] - MAP_AREA[0] - MAP_AREA[2
 
 def scenario_options(parser):
     parser.add_argument("--scenario",
-                        choices=("window", "walk", "close-mid-walk", "arguments", "mapping"),
+                        choices=("window", "walk", "close-mid-walk", "arguments", "mapping",
+                                 "states"),
                         default="window",
                         help="look at the window; walk the unit; close the window while the "
                              "unit walks; start the program with Qt's options; or read the "
@@ -145,6 +172,45 @@ def check_hints_at_mapping(report, server, program):
     report("the Motif hints stay as the window asked to be mapped with", unchanged)
 
 
+def check_declined_states(report, server, program):
+    """Each case in a run of its own, under the stand-in window manager."""
+    for name, states, how, times, ways in STATE_CASES:
+        insist = ways.get("insist", False)
+        with StateManager(server.name, **ways) as manager:
+            def look(window, states=states, how=how, times=times, insist=insist):
+                def declined():
+                    before = window.settled()
+                    window_id = window.x11.window.id
+                    for time_number in range(times):
+                        if time_number:
+                            time.sleep(QUIET)
+                        if how == "key":
+                            manager.enter(window_id, states)
+                        else:
+                            request_states(server.display, window_id, ADD, states)
+                        wait_for("the window manager's state set",
+                                 lambda: len(manager.entries) > time_number, 5.0)
+                        if not insist:
+                            wait_for("the window back at 469 x 349 at (99, 100) in no state",
+                                     lambda: (window.x11.geometry() == CLIENT
+                                              and not window.x11.states()), 5.0)
+                    time.sleep(QUIET)
+                    if len(manager.removals) != times:
+                        raise CheckFailed(f"{len(manager.removals)} requests took the state off, "
+                                          f"expected {times}")
+                    if insist:
+                        if not set(states) <= window.x11.states():
+                            raise CheckFailed(f"_NET_WM_STATE is {sorted(window.x11.states())}")
+                        return
+                    if window.x11.geometry() != CLIENT or window.x11.states():
+                        raise CheckFailed(f"x, y, width, height are {window.x11.geometry()}, "
+                                          f"_NET_WM_STATE {sorted(window.x11.states())}")
+                    if window.settled().rgb != before.rgb:
+                        raise CheckFailed("the window shows otherwise than before")
+                report(name, declined)
+            with_window(report, server, [program], look)
+
+
 def main():
     arguments = options(__doc__, scenario_options)
     report = Checks()
@@ -161,6 +227,9 @@ def main():
             return report.exit_code()
         if arguments.scenario == "mapping":
             check_hints_at_mapping(report, server, arguments.program)
+            return report.exit_code()
+        if arguments.scenario == "states":
+            check_declined_states(report, server, arguments.program)
             return report.exit_code()
         if arguments.scenario == "window":
             look = look_at_window(report, screenshots, WINDOW_MANAGER_CHECKS if wine else [])
