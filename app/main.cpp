@@ -4,6 +4,7 @@
 #include "app/connection_watch.h"
 #include "app/exit_status.h"
 #include "app/failure_box.h"
+#include "app/japanese_font_hint.h"
 #include "app/platform_choice.h"
 #include "app/shipped_platform_plugin.h"
 #include "app/startup_guard.h"
@@ -36,11 +37,7 @@ int RunWindow() {
   InstallAccessibleRoles();
   ClockSeededSource random;
   Form1 window(random, *artwork);
-  if (!InstalledFontsShowJapaneseTexts(window.font()))
-    std::fputs(
-        "kelvaro: no installed font can show the window's Japanese texts; "
-        "install fonts-ipafont-gothic\n",
-        stderr);
+  if (!InstalledFontsShowJapaneseTexts(window.font())) HintAtMissingJapaneseFont(window);
   AskForFixedFrameOnX11(window);
   window.show();
   DeclineMaximisedOnWayland(window);

@@ -97,4 +97,6 @@ Section "Uninstall"
   ; Removed only when empty: files of the user's own stay, with their folder.
   RMDir "$INSTDIR"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  ; Where Kelvaro notes that it has told of a missing Japanese font.
+  DeleteRegKey HKCU "Software\Kelvaro"
 SectionEnd

@@ -24,7 +24,7 @@ from realwindow import x11
 from realwindow.checks import CheckFailed, Checks, options
 from realwindow.openbox import Openbox
 from realwindow.processes import Program
-from realwindow.wine import Wine
+from realwindow.wine import Wine, window_texts
 from realwindow.xvfb import Xvfb
 
 PLUGIN = os.path.join("platforms", "qwindows.dll")
@@ -34,7 +34,6 @@ NO_PLATFORM_PLUGIN = 3
 TIMEOUT = 120.0
 # A line of Wine's own on stderr: thread id, class and channel.
 WINE_MESSAGE = re.compile(r"^[0-9a-f]{4}:(trace|fixme|err|warn):")
-WINDOW_TEXT = re.compile(r'^[0-9a-f]{4}:trace:win:set_window_text L"(.*)"$')
 
 
 def expected_line(case, folder):
@@ -76,12 +75,6 @@ def close_boxes(display, program):
                 continue
         time.sleep(0.1)
     return titles
-
-
-def window_texts(errors):
-    """The texts Wine's trace says that windows were given, unescaped, in order."""
-    return [match.group(1).replace('\\"', '"').replace("\\\\", "\\")
-            for match in map(WINDOW_TEXT.match, errors.splitlines()) if match]
 
 
 def check_failure(case, unpacked, wine, server):

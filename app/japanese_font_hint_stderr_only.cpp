@@ -1,0 +1,11 @@
+#include <QWidget>
+#include <cstdio>
+
+#include "app/japanese_font_hint.h"
+
+void HintAtMissingJapaneseFont(QWidget&) {
+  std::fputs(
+      "kelvaro: no installed font can show the window's Japanese texts; "
+      "install fonts-ipafont-gothic\n",
+      stderr);
+}
