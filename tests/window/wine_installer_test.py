@@ -5,10 +5,11 @@ running from the install folder, the installer and the uninstaller must change n
 silently, the installer and the uninstaller in place (_?=) end with exit code 2 (the uninstaller
 as the list of programs starts it returns at once, as NSIS's uninstallers do, while a copy of it
 does the work); run interactively, each asks, in a box, to close Kelvaro, and Retry asks again
-while it runs and goes on once it is closed. Last, the uninstaller runs silently and must leave
+while it runs and goes on once it is closed. Then the uninstaller runs silently and must leave
 nothing behind: no file or folder of the install, no Start menu entry, no uninstall entry in
 Windows' list of programs, and no registry key or value that names Kelvaro (Windows' own folder
-for per-user programs may stay, empty). The Wine prefix is the test's own; one that a failed run
+for per-user programs may stay, empty). Last, the same once more into a folder given with /D=
+through cmd /c, whose name has spaces. The Wine prefix is the test's own; one that a failed run
 left with Kelvaro in it is made anew."""
 
 import ntpath
@@ -72,11 +73,12 @@ def file_mentions(prefix):
     return sorted(path for path in files(prefix) if "kelvaro" in path.lower())
 
 
-def run(wine, env, command, what, expected=0, everything=True):
-    """Runs a Windows command line under Wine to its end, and what it started that keeps its
-    output (as NSIS's uninstaller, a copy of itself, does); with everything, also every other
-    Windows program that it started. Fails unless the exit code is expected (None: any)."""
-    result = subprocess.run(wine.command(command[0], command[1:]), env=env,
+def run(wine, env, command, what, expected=0, everything=True, folder=None):
+    """Runs a Windows command line under Wine, in folder or else this one, to its end, and what
+    it started that keeps its output (as NSIS's uninstaller, a copy of itself, does); with
+    everything, also every other Windows program that it started. Fails unless the exit code is
+    expected (None: any)."""
+    result = subprocess.run(wine.command(command[0], command[1:]), env=env, cwd=folder,
                             stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT)
     if everything:
         wine.wait()
@@ -282,8 +284,10 @@ def main():
         before = files(prefix)
         found = {}
 
-        def install():
-            run(wine, env, [installer, "/S"], "the installer")
+        def install(command=(installer, "/S"), folder=None, into=None):
+            """Installs with command, run in folder, into the folder into, or else the default
+            one."""
+            run(wine, env, list(command), "the installer", folder=folder)
             entries = start_menu_entries(prefix)
             if len(entries) != 1:
                 raise CheckFailed(f"Start menu entries: {entries}")
@@ -294,6 +298,10 @@ def main():
             if len(uninstallers) != 1:
                 raise CheckFailed(f"uninstall entries for Kelvaro: {uninstallers}")
             found["uninstall"], = uninstallers.values()
+            if into is not None and not (
+                    ntpath.dirname(found["target"]).lower() == into.lower()
+                    and found["uninstall"].get("InstallLocation", "").lower() == into.lower()):
+                raise CheckFailed(f"installed as {found}, not into {into}")
             print(f"     Start menu: {entries[0]} -> {found['target']}")
             print(f"     uninstall entry: {found['uninstall']}")
         if not report("the installer installs silently, with a Start menu entry and an "
@@ -312,12 +320,14 @@ def main():
                              kelvaro, server, wine, env, report)
         wine.wait()
 
-        def uninstall():
+        def uninstall(may_stay=USER_PROGRAMS):
+            """Uninstalls silently; nothing may be left but an empty folder that may_stay
+            matches."""
             command = found["uninstall"].get("UninstallString", "")
             program = command.split('"')[1] if command.startswith('"') else command.split()[0]
             run(wine, env, [program, "/S"], "the uninstaller")
             left = sorted(path for path in files(prefix) - before
-                          if not (USER_PROGRAMS.match(path)
+                          if not (may_stay.match(path)
                                   and not os.listdir(os.path.join(prefix, "drive_c", path))))
             if left:
                 raise CheckFailed(f"left behind: {left}")
@@ -329,6 +339,16 @@ def main():
             if mentions:
                 raise CheckFailed(f"the registry still names Kelvaro: {mentions}")
         report("the uninstaller leaves nothing behind", uninstall)
+
+        # Another folder, with spaces, as the README says: /D= comes last, unquoted, given
+        # through a command prompt, where the installer is. The folder above it, which the user
+        # named, stays, empty.
+        other = r"C:\Games and Toys\Kelvaro"
+        command = ["cmd", "/c", f"{os.path.basename(installer)} /S /D={other}"]
+        if report(f'cmd /c "setup.exe /S /D={other}" installs into that folder',
+                  lambda: install(command, os.path.dirname(installer), other)):
+            report("the uninstaller leaves nothing behind there either",
+                   lambda: uninstall(re.compile(r"^Games and Toys$")))
     return report.exit_code()
 
 
