@@ -348,7 +348,7 @@ def main():
         if report(f'cmd /c "setup.exe /S /D={other}" installs into that folder',
                   lambda: install(command, os.path.dirname(installer), other)):
             report("the uninstaller leaves nothing behind there either",
-                   lambda: uninstall(re.compile(r"^Games and Toys$")))
+                   lambda: uninstall(re.compile(USER_PROGRAMS.pattern + "|^Games and Toys$")))
     return report.exit_code()
 
 
