@@ -1,9 +1,8 @@
-#include <QWidget>
 #include <cstdio>
 
 #include "app/japanese_font_hint.h"
 
-void HintAtMissingJapaneseFont(QWidget&) {
+void HintAtMissingJapaneseFont() {
   std::fputs(
       "kelvaro: no installed font can show the window's Japanese texts; "
       "install fonts-ipafont-gothic\n",

@@ -2,8 +2,6 @@
 
 #include <QSettings>
 #include <QString>
-#include <QTimer>
-#include <QWidget>
 #include <cstdio>
 
 #include "app/japanese_font_hint.h"
@@ -26,14 +24,13 @@ constexpr char ShownValue[] = "JapaneseFontHintShown";
 
 }  // namespace
 
-void HintAtMissingJapaneseFont(QWidget& window) {
+void HintAtMissingJapaneseFont() {
   std::fputs(Line, stderr);
   QSettings settings(QString::fromLatin1(ShownKey), QSettings::NativeFormat);
   if (settings.value(QString::fromLatin1(ShownValue)).toBool()) return;
   settings.setValue(QString::fromLatin1(ShownValue), true);
-  // Once the window shows, so that the box stands over what it explains.
-  QTimer::singleShot(0, &window, [&window] {
-    MessageBoxW(reinterpret_cast<HWND>(window.winId()), BoxText, L"Kelvaro",
-                MB_OK | MB_ICONWARNING);
-  });
+  settings.sync();
+  // Over the window, which has just been shown and is the active one: the box stands over what
+  // it explains, and the window waits for it.
+  MessageBoxW(GetActiveWindow(), BoxText, L"Kelvaro", MB_OK | MB_ICONWARNING);
 }

@@ -37,10 +37,10 @@ int RunWindow() {
   InstallAccessibleRoles();
   ClockSeededSource random;
   Form1 window(random, *artwork);
-  if (!InstalledFontsShowJapaneseTexts(window.font())) HintAtMissingJapaneseFont(window);
   AskForFixedFrameOnX11(window);
   window.show();
   DeclineMaximisedOnWayland(window);
+  if (!InstalledFontsShowJapaneseTexts(window.font())) HintAtMissingJapaneseFont();
   return QApplication::exec();
 }
 
