@@ -5,8 +5,9 @@ what it shows, and, in the walk scenario, a move driven by emulated pointer inpu
 
 With --wine, the program is the Windows build, run under Wine in the prefix named, and openbox
 manages the screen, as a desktop would (with none, Wine takes 2 s to withdraw a closed window).
-The window scenario then also checks what openbox offers for the window and that the window
-keeps its size when asked to maximise or resize.
+The window scenario then also checks what openbox offers for the window, that the window
+keeps its size when asked to maximise or resize, and that its icon is not the unit's picture:
+the program has none of its own, so Windows gives the window its generic application icon.
 
 Scenarios:
   window  the window as it opens: geometry, size and Motif hints, close protocol, the map
@@ -25,6 +26,8 @@ All end by closing the window with WM_DELETE_WINDOW and expect exit code 0."""
 import contextlib
 import sys
 import time
+
+from Xlib import Xatom
 
 from realwindow import x11
 from realwindow.checks import CheckFailed, Checks, options, wait_for
@@ -63,6 +66,10 @@ STATE_CASES = [
 ]
 # How long after the window manager's last change the window is watched for more requests.
 QUIET = 2.0
+# The unit marker's yellow disc, which fills most of its picture and of no icon of Windows'.
+MARKER_YELLOW = 0xFFFF00
+# The share of an icon's opaque pixels in that yellow from which it is taken for the unit's.
+MARKER_SHARE = 0.3
 # The window right of the map: the two pictures, the labels and Command1, all the same in every
 # run, unlike the random map.
 CONTROLS = (MAP_AREA[0] + MAP_AREA[2] + 1, 0, SIZE[0] - MAP_AREA[0] - MAP_AREA[2] - 1, SIZE[1])
@@ -105,6 +112,37 @@ class Start:
         timeout = {"timeout": WINDOW_TIMEOUT} if self.wine else {}
         with_window(report, self.server, self.command(arguments), look, self.environment(),
                     **timeout)
+
+
+def icons(window):
+    """The window's icons as Wine gives them to the window manager (_NET_WM_ICON): for each
+    size, its width, height and pixels (ARGB)."""
+    found = window.window.get_full_property(window.display.intern_atom("_NET_WM_ICON"),
+                                            Xatom.CARDINAL)
+    values = list(found.value) if found else []
+    images = []
+    while len(values) >= 2:
+        width, height = values[:2]
+        images.append((width, height, values[2:2 + width * height]))
+        values = values[2 + width * height:]
+    return images
+
+
+def check_no_icon_of_its_own(window):
+    images = icons(window)
+    if not images:
+        raise CheckFailed("the window has no icon at all; Windows gives every window one")
+    for width, height, pixels in images:
+        opaque = [pixel & 0xFFFFFF for pixel in pixels if pixel >> 24 >= 0x80]
+        share = opaque.count(MARKER_YELLOW) / max(len(opaque), 1)
+        if share >= MARKER_SHARE:
+            raise CheckFailed(f"its {width} x {height} icon is the unit's picture: "
+                              f"{share:.0%} of it is the marker's yellow")
+    print("     icons: " + ", ".join(f"{width} x {height}" for width, height, _ in images))
+
+
+WINE_CHECKS = [("the window's icon is Windows' own, not the unit's picture",
+                check_no_icon_of_its_own)]
 
 
 def look_at_window(report, screenshots, window_manager_checks):
@@ -232,7 +270,8 @@ def main():
             check_declined_states(report, server, arguments.program)
             return report.exit_code()
         if arguments.scenario == "window":
-            look = look_at_window(report, screenshots, WINDOW_MANAGER_CHECKS if wine else [])
+            look = look_at_window(report, screenshots,
+                                  WINDOW_MANAGER_CHECKS + WINE_CHECKS if wine else [])
         else:
             def look(window):
                 screenshots.save(window.settled())
