@@ -46,6 +46,14 @@ declare -A step_packages=(
   # The loopback of the nested run's network namespace.
   [debian13]="iproute2"
   [package-qa]=""
+  # The page's browser tests: what every engine's test uses (Debian's python3 runs them), then
+  # each engine's own, asked for one by one so that an engine that cannot be had is skipped
+  # alone. npm is asked for only where no npm came with Node.js.
+  [web-test]="python3 python3-selenium python3-pil python3-xlib xvfb xauth nodejs"
+  [web-chromium]="chromium chromium-driver"
+  [web-firefox]="firefox-esr"
+  [web-webkit]="webkit2gtk-driver"
+  [web-npm]="npm"
 )
 # Those of a step's packages whose many recommended packages are not used: only hardening-check
 # of devscripts, and mmdebstrap makes a Debian system as root.
