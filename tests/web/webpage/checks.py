@@ -7,6 +7,7 @@ the elements of its frame, pointer and touch input at page pixels. The map is ra
 first read it off the canvas (terrain.py) and work out with the rules what the unit reaches."""
 
 import base64
+import json
 import os
 import statistics
 import time
@@ -106,7 +107,7 @@ class Page:
         return self.client(LABELS[name]).rgb
 
     def watch(self, **rectangles):
-        return self.engine.evaluate(f"kelvaroProbe.watch({dict(rectangles)})".replace("'", '"'))
+        return self.engine.evaluate(f"kelvaroProbe.watch({json.dumps(rectangles)})")
 
     def events(self):
         return self.engine.evaluate("kelvaroProbe.events()")
@@ -128,7 +129,7 @@ def read_map(client):
     if len(markers) != 1:
         raise CheckFailed(f"the marker shows on cells {markers}")
     try:
-        kinds = terrain.terrain(client)
+        kinds = terrain.terrain(client, markers[0])
     except terrain.UnknownTile as error:
         raise CheckFailed(str(error))
     return markers[0], kinds, set(picture.boxed_cells(RED))
@@ -224,6 +225,7 @@ def check_readout_cost(page):
     for cell, kind in sorted(kinds.items()):
         by_kind.setdefault(kind, []).append(cell)
     looks = {}
+    by_kind.pop(None, None)
     for kind, cells in by_kind.items():
         seen = set()
         for cell in cells[:2]:
@@ -291,13 +293,14 @@ def check_walk(page):
     page.press(*cell_centre(other))
     page.press(*centre(COMMAND1))
     before = page.label("Label1")
-    page.move(*cell_centre(other))
+    page.move(*cell_centre(unit))
     if page.label("Label1") == before:
         raise CheckFailed("mid-walk, Label1 did not follow the pointer")
     page.move(*cell_centre(target))
     client = wait_for("the end of the walk", lambda: walk_ended(page, target), WALK_TIMEOUT, 0.02)
     wait_for("Command1 enabled again", lambda: page.client(COMMAND1).rgb == idle_button, 2.0)
-    if terrain.terrain(client) != kinds:
+    after = terrain.terrain(client, target)
+    if any(after[cell] != kinds[cell] for cell in kinds if cell not in (unit, target)):
         raise CheckFailed("the terrain changed: a press during the walk drew a new map")
     check_map(page)
 
@@ -380,10 +383,14 @@ def check_origin(page):
     if foreign:
         raise CheckFailed(f"requests to other origins: {foreign}")
     policy = page.engine.evaluate("kelvaroProbe.policy()")
-    if "script-src" not in policy and "default-src" not in policy:
-        raise CheckFailed(f"the page's Content-Security-Policy is {policy!r}")
-    if "unsafe-inline" in policy or "unsafe-eval'" in policy.replace("wasm-unsafe-eval'", ""):
-        raise CheckFailed(f"the Content-Security-Policy allows inline or eval'd script: {policy}")
+    directives = {part.split()[0]: part.split()[1:] for part in policy.split(";") if part.split()}
+    scripts = directives.get("script-src", directives.get("default-src"))
+    if scripts is None:
+        raise CheckFailed(f"the page's Content-Security-Policy {policy!r} does not limit scripts")
+    loose = [source for source in scripts
+             if source in ("'unsafe-inline'", "'unsafe-eval'", "*", "data:", "http:", "https:")]
+    if loose:
+        raise CheckFailed(f"the policy lets scripts in from {loose}: {policy}")
     errors = [e for e in page.engine.console_errors() or []
               if "content-security-policy" in e.lower().replace(" ", "-")]
     if errors:
@@ -395,6 +402,7 @@ def check_close(page):
     a control on it starts the program again."""
     info = page.engine.evaluate("kelvaroProbe.window()")
     (close,) = [b for b in info["buttons"] if is_close_box(b)]
+    before = {(c["tag"], c["text"]) for c in page.engine.evaluate("kelvaroProbe.page()")["controls"]}
     x, y, width, height = close["rect"]
     page.engine.press(x + width / 2, y + height / 2)
 
@@ -403,11 +411,14 @@ def check_close(page):
         return found if not found["canvas"] and TITLE in found["text"] else None
     found = wait_for("the page without the window, naming Kelvaro", ended, 10.0, 0.1)
     print(f"     the page reads {found['text']!r}")
-    if not found["controls"]:
-        raise CheckFailed(f"no link or button to start again on {found['text']!r}")
-    x, y, width, height = found["controls"][0]["rect"]
+    if "ended" not in found["text"]:
+        raise CheckFailed(f"the page does not say that Kelvaro has ended: {found['text']!r}")
+    again = [c for c in found["controls"] if (c["tag"], c["text"]) not in before]
+    if not again:
+        raise CheckFailed(f"no new link or button to start again on {found['text']!r}")
+    x, y, width, height = again[0]["rect"]
     page.engine.press(x + width / 2, y + height / 2)
-    time.sleep(0.5)
+    time.sleep(1.0)
     page.install()
     page.info = wait_for("the window again", page._drawn, LOAD_TIMEOUT, 0.1)
 

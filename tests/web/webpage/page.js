@@ -103,8 +103,10 @@
       const captions = inFrame.filter((e) => !e.children.length && e.textContent.trim());
       const caption = captions.find((e) => e.textContent.trim() === "Kelvaro");
       // Qt draws the frame's buttons as images in elements of class image-button, after the
-      // caption; the one before it is the window's icon.
-      const buttons = inFrame.filter((e) => (e.localName === "button"
+      // caption; the one before it is the window's icon. Qt's button that turns its
+      // accessibility on is meant for screen readers alone, and shows nothing.
+      const buttons = inFrame.filter((e) => !e.classList.contains("hidden-visually-read-by-screen-reader")
+                                            && (e.localName === "button"
                                              || e.getAttribute("role") === "button"
                                              || e.classList.contains("image-button"))
                                             && caption

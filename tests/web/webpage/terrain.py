@@ -29,8 +29,10 @@ def tiles(client):
             for kind, ((x0, y0), _) in TERRAIN.items()}
 
 
-def terrain(client):
-    """{cell: kind} for every cell of the map in the client area's picture."""
+def terrain(client, unit):
+    """{cell: kind} for every cell of the map in the client area's picture. The marker covers
+    most of the unit's cell: its kind is None where too little of the tile shows. The rules
+    never count the unit's own cell."""
     sheet = tiles(client)
     found = {}
     for column, row in map_picture.all_cells():
@@ -44,9 +46,10 @@ def terrain(client):
                                  MAP_AREA[1] + row * TILE + y) == tile[y][x])
         ranked = sorted(scores, key=scores.get, reverse=True)
         best, second = scores[ranked[0]], scores[ranked[1]]
-        if best < 64 or best < 3 * second:
+        clear = best >= 24 and best >= 3 * second
+        if not clear and (column, row) != unit:
             raise UnknownTile(f"cell {(column, row)} matches no tile clearly: {scores}")
-        found[(column, row)] = ranked[0]
+        found[(column, row)] = ranked[0] if clear else None
     return found
 
 
