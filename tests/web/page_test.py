@@ -44,16 +44,25 @@ def run(report, arguments, url, ratio, listed, screenshot):
                 report("at a device pixel ratio of 2: the browser shows the canvas unscaled",
                        lambda: checks.check_screenshot_sharp(page, png))
         for name, check in listed:
-            def attempt(check=check):
-                try:
-                    check(page)
-                except checks.NotApplicable as reason:
-                    print(f"     not run in {arguments.engine}: {reason}")
-                except engines.ScriptFailed as failure:
-                    raise CheckFailed(str(failure))
-            report(name, attempt)
+            run_check(report, name, check, page, arguments.engine)
         if arguments.accessibility and hasattr(engine, "accessibility_tree"):
             print_accessibility(engine)
+
+
+def run_check(report, name, check, page, engine):
+    """Reports the check as ok or FAIL; one that the engine cannot carry out is neither, and
+    says why."""
+    try:
+        check(page)
+    except checks.NotApplicable as reason:
+        print(f"skip {name}: not in {engine}: {reason}")
+        return
+    except (CheckFailed, AssertionError, engines.ScriptFailed) as failure:
+        def failed(failure=failure):
+            raise CheckFailed(str(failure))
+        report(name, failed)
+        return
+    report(name, lambda: None)
 
 
 def print_accessibility(engine):

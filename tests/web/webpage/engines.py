@@ -182,7 +182,6 @@ class WebKit(SeleniumEngine):
         env["GDK_BACKEND"] = "x11"
         # The web process's sandbox needs user namespaces, which a container may refuse.
         env["WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS"] = "1" if as_root() else ""
-        env["WEBKIT_DISABLE_COMPOSITING_MODE"] = "1"
         saved = dict(os.environ)
         os.environ.clear()
         os.environ.update({k: v for k, v in env.items() if v != ""})
