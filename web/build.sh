@@ -16,6 +16,15 @@ fail() {
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 # emscripten uses the system libraries Debian ships built, and builds or fetches none.
 export EM_FROZEN_CACHE=1
+# What is built is built with no network where this system lets one cut it off: nothing that
+# the builds do can download.
+offline() {
+  if unshare --net true 2>/dev/null; then
+    unshare --net "$@"
+  else
+    "$@"
+  fi
+}
 qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev-tools)
 emscripten=/usr/share/emscripten
 
@@ -118,10 +127,10 @@ build_qt() {
   SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$work/source/debian/changelog" -S Timestamp)
   export SOURCE_DATE_EPOCH
   mkdir "$work/build"
-  (cd "$work/build" && EMSDK=$work/emsdk "$work/source/configure" -prefix "$qt_prefix" \
+  (cd "$work/build" && EMSDK=$work/emsdk offline "$work/source/configure" -prefix "$qt_prefix" \
     "${options[@]}") >"$work/configure.log" 2>&1 \
     || fail "Qt's configure failed; see $work/configure.log"
-  cmake --build "$work/build" >"$work/build.log" 2>&1 \
+  offline cmake --build "$work/build" >"$work/build.log" 2>&1 \
     || fail "Qt's build failed; see $work/build.log"
   cmake --install "$work/build" --prefix "$work/prefix" >"$work/install.log" 2>&1 \
     || fail "Qt's install failed; see $work/install.log"
@@ -151,23 +160,25 @@ fi
 flock -u "$lock"
 
 # Kelvaro and the rules' tests against that Qt, with the time of the newest entry in
-# debian/changelog wherever a time is kept. A build folder of another Qt is built afresh.
+# debian/changelog wherever a time is kept. A build folder of another Qt or another source
+# folder is built afresh.
 SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -S Timestamp)
 export SOURCE_DATE_EPOCH
 export KELVARO_WEB_QT=$qt_prefix
 build=build/web
 if [ -f "$build/CMakeCache.txt" ] \
-  && ! grep -qF "$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" "$build/CMakeCache.txt"; then
+  && { ! grep -qF "$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" "$build/CMakeCache.txt" \
+    || ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$repo" "$build/CMakeCache.txt"; }; then
   rm -rf "$build"
 fi
 mkdir -p "$build"
 make_emsdk "$build/emsdk"
 export EMSDK=$repo/$build/emsdk
-cmake --preset web >"$build/configure.log" 2>&1 \
+offline cmake --preset web >"$build/configure.log" 2>&1 \
   || { cat "$build/configure.log"; fail "configuring the web preset failed"; }
-cmake --build --preset web
+offline cmake --build --preset web
 say "running the rules' tests under Node.js $(node --version)"
-ctest --preset web -j "$CMAKE_BUILD_PARALLEL_LEVEL" >"$build/ctest.log" 2>&1 \
+offline ctest --preset web -j "$CMAKE_BUILD_PARALLEL_LEVEL" >"$build/ctest.log" 2>&1 \
   || { cat "$build/ctest.log"; fail "the rules' tests failed under Node.js"; }
 tail -n 3 "$build/ctest.log"
 
