@@ -74,6 +74,8 @@ qt_key() {
     echo "qt6-base $qt_version"
     dpkg-query -W -f='${Package} ${Version}\n' emscripten qt6-base-dev-tools qt6-base-dev
     qt_options @SOURCE@ @BUILD@
+    # It also records the hash of the wasm plugin's style element.
+    cat web/style_hash.py
   } | sha256sum | cut -c 1-16
 }
 qt_prefix=$cache_root/$qt_version-$(qt_key)
@@ -141,6 +143,10 @@ build_qt() {
   cp "$work/source/debian/copyright" "$work/source/LICENSES/LGPL-3.0-only.txt" \
     "$work/source/LICENSES/GPL-3.0-only.txt" "$notes/"
   echo "$qt_version" >"$notes/source-version"
+  # The wasm plugin adds one style element to the page, which the page's Content-Security-Policy
+  # allows by the hash of its text, the raw string Style of qwasmcssstyle.cpp.
+  python3 "$repo/web/style_hash.py" \
+    "$work/source/src/plugins/platforms/wasm/qwasmcssstyle.cpp" >"$notes/wasm-style-sha256"
   qt_options SOURCE BUILD >"$notes/configure-options"
   mv -T "$work/prefix" "$qt_prefix"
   rm -rf "$work"
@@ -185,10 +191,10 @@ tail -n 3 "$build/ctest.log"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 name=kelvaro-$version-web
 python3 web/pack.py --build "$build/web" --page web/page --qt "$qt_prefix" \
-  --font-source /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf \
   --font-copyright /usr/share/doc/fonts-ipafont-gothic/copyright \
   --emscripten-copyright /usr/share/doc/emscripten/copyright \
   --licence LICENSE --output "$build/$name"
 rm -f "$build/$name.zip"
 python3 windows/make_zip.py "$build/$name" "$name" "$build/$name.zip" "$SOURCE_DATE_EPOCH"
+python3 web/pack.py --bare --build "$build/web" --output "$build/bench-bare"
 say "made $build/$name.zip"

@@ -2,14 +2,16 @@
 """Puts together the folder that a web server serves: the page, its scripts, its WebAssembly
 shrunk once more with binaryen's wasm-opt, the licences, and gzip and brotli files beside them.
 
-    pack.py --build DIR --page DIR --qt PREFIX --font-source TTF --font-copyright FILE
+    pack.py --build DIR --page DIR --qt PREFIX --font-copyright FILE
             --emscripten-copyright FILE --licence FILE --output DIR
+    pack.py --bare --build DIR --output DIR     the benchmark's bare window alone
 
 The same inputs give the same bytes: the compressors store no names or times.
 """
 
 import argparse
 import gzip
+import re
 import shutil
 import subprocess
 from pathlib import Path
@@ -68,20 +70,45 @@ def compress(path):
     Path(f"{path}.br").write_bytes(brotli)
 
 
+def fresh(folder):
+    if folder.exists():
+        shutil.rmtree(folder)
+    folder.mkdir(parents=True)
+
+
+def pack_bare(build, output):
+    """The benchmark's bare window as Qt's own page serves it, its WebAssembly shrunk alike."""
+    fresh(output)
+    for name in ("web_minimal_window.html", "web_minimal_window.js", "web_minimal_window.wasm",
+                 "qtloader.js"):
+        shutil.copyfile(build / name, output / name)
+    run_wasm_opt(output / "web_minimal_window.wasm")
+
+
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("build", "page", "qt", "font-source", "font-copyright",
-                   "emscripten-copyright", "licence", "output"):
-        parser.add_argument("--" + option, required=True)
+    parser.add_argument("--bare", action="store_true",
+                        help="pack the benchmark's bare window from --build into --output")
+    for option in ("build", "page", "qt", "font-copyright", "emscripten-copyright", "licence",
+                   "output"):
+        parser.add_argument("--" + option)
     arguments = parser.parse_args()
-    build, page, qt = Path(arguments.build), Path(arguments.page), Path(arguments.qt)
-    output = Path(arguments.output)
-
-    if output.exists():
-        shutil.rmtree(output)
-    output.mkdir(parents=True)
-    for name in ("index.html", "kelvaro-page.js", "kelvaro-page.css"):
+    build, output = Path(arguments.build), Path(arguments.output)
+    if arguments.bare:
+        pack_bare(build, output)
+        return
+    page, qt = Path(arguments.page), Path(arguments.qt)
+    fresh(output)
+    for name in ("kelvaro-page.js", "kelvaro-page.css"):
         shutil.copyfile(page / name, output / name)
+    # The page's Content-Security-Policy allows the one style element of Qt's wasm plugin by
+    # its hash, which the Qt build recorded.
+    style_hash = (qt / "debian" / "wasm-style-sha256").read_text().strip()
+    html = (page / "index.html").read_text(encoding="utf-8")
+    if "@QT_STYLE_HASH@" not in html:
+        raise SystemExit("pack.py: index.html has no @QT_STYLE_HASH@ to fill in")
+    (output / "index.html").write_text(html.replace("@QT_STYLE_HASH@", style_hash),
+                                       encoding="utf-8")
     for name in ("kelvaro.js", "kelvaro.wasm", "qtloader.js"):
         shutil.copyfile(build / name, output / name)
     run_wasm_opt(output / "kelvaro.wasm")
@@ -100,6 +127,12 @@ def main():
     shutil.copyfile(arguments.emscripten_copyright, licences / "emscripten-copyright.txt")
     (licences / "font.txt").write_text(
         FONT_NOTE + Path(arguments.font_copyright).read_text(encoding="utf-8"), encoding="utf-8")
+
+    # Every file the page names is there: a licence link that leads nowhere would go unseen.
+    named = re.findall(r'(?:href|src)="([^":]+)"', (output / "index.html").read_text("utf-8"))
+    missing = [name for name in named if name != "./" and not (output / name).is_file()]
+    if missing:
+        raise SystemExit(f"pack.py: the page names files it does not have: {missing}")
 
     for path in sorted(output.rglob("*")):
         if path.suffix in COMPRESSED:

@@ -9,10 +9,10 @@ class Form1;
 // the window's Japanese font names resolve to: a browser offers Qt no installed fonts.
 void UseBuiltInFont();
 
-// Shows the window at its own size and place. Qt for WebAssembly maximises a window that is
-// plainly shown. A tap on the map is given to it as the pointer moving there and pressing, as
-// on the desktop, so that the readout shows the tapped cell. When the window is closed, the
-// page is told that Kelvaro has ended.
+// Shows the window at its own size and place: Qt for WebAssembly maximises a window that is
+// plainly shown. When the window is closed, the page is told that Kelvaro has ended.
+// (A tap needs nothing here: Qt turns it into the pointer moving to the tapped point and
+// pressing there, so the readout shows the tapped cell and the unit walks as on a click.)
 void ShowInPage(Form1& window);
 
 // Tells the page that Kelvaro could not start, and why.
