@@ -54,6 +54,10 @@ declare -A step_packages=(
   [web-firefox]="firefox-esr"
   [web-webkit]="webkit2gtk-driver"
   [web-npm]="npm"
+  # The web build, on Debian 13 (scripts/web): IPA P Gothic and fontTools for the page's font,
+  # brotli for its compressed files, GoogleTest's source for the rules' tests.
+  [web]="python3 python3-fonttools fonts-ipafont-gothic brotli xz-utils googletest"
+  [web-system]=""
 )
 # Those of a step's packages whose many recommended packages are not used: only hardening-check
 # of devscripts, and mmdebstrap makes a Debian system as root.
@@ -63,6 +67,10 @@ declare -A step_packages_without_recommends=(
   # piuparts and autopkgtest, on systems that mmdebstrap makes, with uidmap for autopkgtest's
   # user namespace; git takes the snapshot of the source that autopkgtest tests.
   [package-qa]="autopkgtest piuparts mmdebstrap uidmap git"
+  # And emscripten with binaryen, Node.js for the rules' tests, Qt's host tools and CMake files,
+  # Debian's source tools for Qt's source; on an older Debian, mmdebstrap for a Debian 13 system.
+  [web]="emscripten binaryen nodejs qt6-base-dev qt6-base-dev-tools cmake ninja-build dpkg-dev"
+  [web-system]="mmdebstrap"
 )
 # The Windows build: the mingw-w64 compilers with posix threads, Wine with its 64-bit loader, NSIS
 # for the installer; Debian's source tools for Qt's source, GoogleTest's source for the rules'

@@ -1,0 +1,47 @@
+// Starts Kelvaro in the page's screen element and says in the page when it has ended or could
+// not start: the page is never left blank.
+"use strict";
+
+function showStatus(text, withRestart) {
+  const screen = document.getElementById("screen");
+  screen.replaceChildren();
+  screen.style.display = "none";
+  const status = document.getElementById("status");
+  status.textContent = text + " ";
+  if (withRestart) {
+    const again = document.createElement("a");
+    again.href = "./";
+    again.textContent = "Start it again";
+    again.id = "start-again";
+    status.append(again, ".");
+  }
+}
+
+document.addEventListener("kelvaro-ended", () => showStatus("Kelvaro has ended.", true));
+document.addEventListener("kelvaro-failed", (event) =>
+  showStatus("Kelvaro could not start: " + event.detail, true));
+
+window.addEventListener("load", async () => {
+  const status = document.getElementById("status");
+  if (typeof WebAssembly !== "object" || typeof qtLoad !== "function") {
+    status.textContent = "Kelvaro needs a browser that runs WebAssembly.";
+    return;
+  }
+  try {
+    await qtLoad({
+      qt: {
+        containerElements: [document.getElementById("screen")],
+        entryFunction: window.kelvaro_entry,
+        onLoaded: () => { status.textContent = ""; },
+        onExit: (exit) => {
+          if (exit.crashed)
+            showStatus("Kelvaro stopped: " + exit.text, true);
+          else
+            showStatus("Kelvaro has ended.", true);
+        },
+      },
+    });
+  } catch (error) {
+    showStatus("Kelvaro could not start: " + error, true);
+  }
+});

@@ -1,0 +1,42 @@
+#include "web/page_quirks.h"
+
+#include <emscripten/val.h>
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QStringList>
+
+#include "ui/form1.h"
+
+namespace {
+
+// The page's script (page/kelvaro-page.js) listens for these on the document.
+void TellPage(const char* event, const QString& detail) {
+  emscripten::val init = emscripten::val::object();
+  init.set("detail", detail.toStdString());
+  emscripten::val document = emscripten::val::global("document");
+  document.call<void>("dispatchEvent",
+                      emscripten::val::global("CustomEvent").new_(std::string(event), init));
+}
+
+}  // namespace
+
+void UseBuiltInFont() {
+  const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/web/KelvaroPGothic.ttf"));
+  const QStringList families = QFontDatabase::applicationFontFamilies(id);
+  if (families.isEmpty())
+    return;
+  // The window asks for MS PGothic first, under both its names.
+  for (const QString& asked : {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic")})
+    QFont::insertSubstitution(asked, families.first());
+}
+
+void ShowInPage(Form1& window) {
+  QObject::connect(qApp, &QGuiApplication::lastWindowClosed, [] { TellPage("kelvaro-ended", {}); });
+  window.showNormal();
+}
+
+void ReportBrokenPage(const QString& error) {
+  TellPage("kelvaro-failed", error);
+}
