@@ -114,8 +114,7 @@ class Page:
 
     def texts(self):
         """Texts of the elements Qt made for assistive technology, where it made any."""
-        return [element["text"] or element["label"]
-                for element in self.engine.evaluate("kelvaroProbe.accessible()")]
+        return [element["text"] for element in self.engine.evaluate("kelvaroProbe.accessible()")]
 
 
 def map_of(client):
@@ -173,6 +172,22 @@ def check_map(page):
                           f"in reach but not boxed {sorted(expected - boxed)}")
 
 
+# --- Accessibility --------------------------------------------------------------------------
+
+def check_accessible(page):
+    """Once Qt's hidden switch for screen readers is activated, the page holds elements for
+    the button with its caption, the three labels with their texts and the pictures with their
+    names; the readout's checks then read the labels' texts there too."""
+    if not page.engine.evaluate("kelvaroProbe.enableAccessibility()"):
+        raise CheckFailed("Qt's button that turns on its accessibility is not in the page")
+
+    def made():
+        texts = page.texts()
+        return texts if "地形再描画" in texts and texts.count("Label1") == 3 else None
+    texts = wait_for("the button's and the labels' elements", made, 5.0, 0.1)
+    print(f"     elements for assistive technology: {texts}")
+
+
 # --- The readout -----------------------------------------------------------------------------
 
 def cell_points(cell):
@@ -186,9 +201,9 @@ def cell_points(cell):
 
 
 def exact_readout(page, expected):
-    """Where Qt exposes the labels' texts in the page, the readout's text itself."""
+    """Where Qt's accessibility is on, the readout's text itself, as its elements hold it."""
     texts = page.texts()
-    if any(text.startswith("横－") or text.startswith("必要移動力－") for text in texts):
+    if "地形再描画" in texts:
         missing = [text for text in expected if text not in texts]
         if missing:
             raise CheckFailed(f"the page's accessible texts lack {missing}: {texts}")
@@ -465,6 +480,8 @@ CHECKS = [
      check_window),
     ("the map: a tile on every cell, one marker, red boxes on exactly the reachable cells",
      check_map),
+    ("accessibility: the button and the labels, with their texts, once Qt's switch is on",
+     check_accessible),
     ("the readout names the cell under the pointer, up to the cell's edge pixels",
      check_readout_cells),
     ("the readout's cost is the same over one terrain and differs between terrains",

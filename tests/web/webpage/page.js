@@ -37,13 +37,15 @@
   }
 
   // The window's frame: the nearest ancestor of the canvas (across shadow roots) that also
-  // holds the caption.
+  // holds the caption, above the canvas.
   function frameOf(canvas) {
     let at = canvas;
     while (at) {
       at = at.parentElement || (at.parentNode && at.parentNode.host) || null;
+      const top = canvas.getBoundingClientRect().top;
       if (at && [...at.querySelectorAll("*")].some((e) => e.textContent.trim() === "Kelvaro"
-                                                     && !e.children.length && shown(e))) {
+                                                     && !e.children.length && shown(e)
+                                                     && e.getBoundingClientRect().bottom <= top + 1)) {
         return at;
       }
     }
@@ -100,18 +102,20 @@
       if (!canvas) return null;
       const frame = frameOf(canvas);
       const inFrame = frame ? [...frame.querySelectorAll("*")].filter(shown) : [];
-      const captions = inFrame.filter((e) => !e.children.length && e.textContent.trim());
+      // The frame's caption and buttons stand above the client area; elements that Qt makes
+      // for assistive technology lie over the client area, and so are not counted.
+      const top = canvas.getBoundingClientRect().top;
+      const above = inFrame.filter((e) => e.getBoundingClientRect().bottom <= top + 1);
+      const captions = above.filter((e) => !e.children.length && e.textContent.trim());
       const caption = captions.find((e) => e.textContent.trim() === "Kelvaro");
       // Qt draws the frame's buttons as images in elements of class image-button, after the
-      // caption; the one before it is the window's icon. Qt's button that turns its
-      // accessibility on is meant for screen readers alone, and shows nothing.
-      const buttons = inFrame.filter((e) => !e.classList.contains("hidden-visually-read-by-screen-reader")
-                                            && (e.localName === "button"
-                                             || e.getAttribute("role") === "button"
-                                             || e.classList.contains("image-button"))
-                                            && caption
-                                            && caption.compareDocumentPosition(e)
-                                               & Node.DOCUMENT_POSITION_FOLLOWING);
+      // caption; the one before it is the window's icon.
+      const buttons = above.filter((e) => (e.localName === "button"
+                                           || e.getAttribute("role") === "button"
+                                           || e.classList.contains("image-button"))
+                                          && caption
+                                          && caption.compareDocumentPosition(e)
+                                             & Node.DOCUMENT_POSITION_FOLLOWING);
       return {
         rect: pageRect(canvas),
         backing: [canvas.width, canvas.height],
@@ -150,11 +154,23 @@
       return events.slice();
     },
 
-    // Elements that Qt made for assistive technology, with their roles and texts.
+    // Qt for WebAssembly makes elements for assistive technology only once its own hidden
+    // button for screen readers has been activated; whether it was there to activate.
+    enableAccessibility() {
+      const switchOn = allElements().find((e) => e.localName === "button"
+                                          && e.classList.contains("hidden-visually-read-by-screen-reader"));
+      if (!switchOn) return false;
+      switchOn.click();
+      return true;
+    },
+
+    // The elements that Qt made for assistive technology inside its shadow roots, with their
+    // texts: its labels are text areas, its buttons buttons, other widgets plain elements.
     accessible() {
-      return allElements().filter((e) => e.getAttribute("role") || e.getAttribute("aria-label")
-                                      || e.getAttribute("aria-live"))
-        .map((e) => ({ ...describe(e), role: e.getAttribute("role") || "" }));
+      return allElements().filter((e) => e.getRootNode() !== document && !e.children.length
+                                      && !["canvas", "img", "style"].includes(e.localName)
+                                      && (e.value || e.textContent.trim()))
+        .map((e) => ({ tag: e.localName, text: e.value || e.textContent.trim() }));
     },
 
     // What the page shows outside Qt's windows: its text and links and buttons.
