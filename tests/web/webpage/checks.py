@@ -312,14 +312,21 @@ def check_walk(page):
     if page.label("Label1") == before:
         raise CheckFailed("mid-walk, Label1 did not follow the pointer")
     page.move(*cell_centre(target))
-    client = wait_for("the end of the walk", lambda: walk_ended(page, target), WALK_TIMEOUT, 0.02)
-    wait_for("Command1 enabled again", lambda: page.client(COMMAND1).rgb == idle_button, 2.0)
+    wait_for("Command1 enabled again", lambda: page.client(COMMAND1).rgb == idle_button,
+             WALK_TIMEOUT)
+    check_pace(page.events(), steps[target])
+    client = wait_for("the end of the walk on the cell pressed", lambda: walk_ended(page, target),
+                      2.0, 0.02)
     after = terrain.terrain(client, target)
     if any(after[cell] != kinds[cell] for cell in kinds if cell not in (unit, target)):
         raise CheckFailed("the terrain changed: a press during the walk drew a new map")
     check_map(page)
 
-    events = page.events()
+
+def check_pace(events, steps):
+    """The walk's changes as the page saw them: the map first a tick after the press, then once
+    a tick; Command1 greyed from the press to the last tick; the presses meant for the walk's
+    middle made before its end; Label3 rewritten as the marker moves."""
     presses = [event["at"] for event in events if event["what"] == "press"]
     if len(presses) < 3:
         raise CheckFailed(f"the page saw {len(presses)} presses, expected 3")
@@ -330,8 +337,8 @@ def check_walk(page):
     gaps = [later - earlier for earlier, later in zip(ticks, ticks[1:])]
     print(f"     map changes at {[round(t - pressed) for t in ticks]} ms after the press; "
           f"Command1 at {[round(t - pressed) for t in button]} ms")
-    if len(ticks) < steps[target] + 1:
-        raise CheckFailed(f"{len(ticks)} map changes for a walk of at least {steps[target]} steps "
+    if len(ticks) < steps + 1:
+        raise CheckFailed(f"{len(ticks)} map changes for a walk of at least {steps} steps "
                           "and its closing tick")
     if ticks[0] - pressed < 100:
         raise CheckFailed(f"the map changed {ticks[0] - pressed:.0f} ms after the press, not a "
