@@ -314,6 +314,8 @@ def check_walk(page):
     page.move(*cell_centre(target))
     wait_for("Command1 enabled again", lambda: page.client(COMMAND1).rgb == idle_button,
              WALK_TIMEOUT)
+    # The probe samples the canvas once a frame: the last tick's change is recorded a frame on.
+    page.settle()
     check_pace(page.events(), steps[target])
     client = wait_for("the end of the walk on the cell pressed", lambda: walk_ended(page, target),
                       2.0, 0.02)

@@ -204,7 +204,7 @@ class Firefox:
 
     def __init__(self, ratio=1, node_modules=None):
         self.ratio = ratio
-        self.node_modules = node_modules
+        self.node_modules = node_modules and os.path.abspath(node_modules)
         self.process = None
 
     def __enter__(self):
@@ -242,7 +242,9 @@ class Firefox:
         self.process.stdin.flush()
         line = self.process.stdout.readline()
         if not line:
-            raise Unavailable("the Firefox bridge ended; its messages are above")
+            if operation == "ready":
+                raise Unavailable("the Firefox bridge ended as it started; its messages are above")
+            raise ScriptFailed(f"{operation}: the Firefox bridge ended; its messages are above")
         answer = json.loads(line)
         if "error" in answer:
             if operation == "ready":
