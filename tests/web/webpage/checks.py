@@ -426,7 +426,8 @@ def check_close(page):
     a control on it starts the program again."""
     info = page.engine.evaluate("kelvaroProbe.window()")
     (close,) = [b for b in info["buttons"] if is_close_box(b)]
-    before = {(c["tag"], c["text"]) for c in page.engine.evaluate("kelvaroProbe.page()")["controls"]}
+    controls = page.engine.evaluate("kelvaroProbe.page()")["controls"]
+    before = {(control["tag"], control["text"]) for control in controls}
     x, y, width, height = close["rect"]
     page.engine.press(x + width / 2, y + height / 2)
 

@@ -19,8 +19,9 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 # Completes a script's promise into the callback of WebDriver's asynchronous execution.
 ASYNC_WRAPPER = """const done = arguments[arguments.length - 1];
-Promise.resolve().then(() => (%s)).then((value) => done({ value: value === undefined ? null : value }),
-                                      (error) => done({ error: String(error) }));"""
+Promise.resolve().then(() => (%s))
+  .then((value) => done({ value: value === undefined ? null : value }),
+        (error) => done({ error: String(error) }));"""
 
 
 class Unavailable(Exception):

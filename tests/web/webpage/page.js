@@ -43,9 +43,9 @@
     while (at) {
       at = at.parentElement || (at.parentNode && at.parentNode.host) || null;
       const top = canvas.getBoundingClientRect().top;
-      if (at && [...at.querySelectorAll("*")].some((e) => e.textContent.trim() === "Kelvaro"
-                                                     && !e.children.length && shown(e)
-                                                     && e.getBoundingClientRect().bottom <= top + 1)) {
+      const isCaption = (e) => e.textContent.trim() === "Kelvaro" && !e.children.length
+                               && shown(e) && e.getBoundingClientRect().bottom <= top + 1;
+      if (at && [...at.querySelectorAll("*")].some(isCaption)) {
         return at;
       }
     }
@@ -157,8 +157,9 @@
     // Qt for WebAssembly makes elements for assistive technology only once its own hidden
     // button for screen readers has been activated; whether it was there to activate.
     enableAccessibility() {
-      const switchOn = allElements().find((e) => e.localName === "button"
-                                          && e.classList.contains("hidden-visually-read-by-screen-reader"));
+      const switchOn = allElements().find(
+        (e) => e.localName === "button"
+               && e.classList.contains("hidden-visually-read-by-screen-reader"));
       if (!switchOn) return false;
       switchOn.click();
       return true;
