@@ -30,10 +30,10 @@ def start(stack, name, ratio, node_modules):
     return stack.enter_context(engines.WebKit(ratio, server))
 
 
-def run(report, arguments, url, ratio, listed, screenshot):
+def run(report, arguments, server, ratio, listed, screenshot):
     with contextlib.ExitStack() as stack:
         engine = start(stack, arguments.engine, ratio, arguments.node_modules)
-        page = checks.Page(engine, url)
+        page = checks.Page(engine, server.url(arguments.html), server.reports)
         if not report(f"the page loads and draws its window (ratio {ratio})", page.load):
             return
         if arguments.screenshots:
@@ -88,9 +88,8 @@ def main():
     report = Checks()
     try:
         with Server(arguments.page) as server:
-            url = server.url(arguments.html)
-            run(report, arguments, url, 1, checks.CHECKS, f"{arguments.engine}.png")
-            run(report, arguments, url, 2, checks.HIGH_RATIO_CHECKS,
+            run(report, arguments, server, 1, checks.CHECKS, f"{arguments.engine}.png")
+            run(report, arguments, server, 2, checks.HIGH_RATIO_CHECKS,
                 f"{arguments.engine}-ratio2.png")
     except engines.Unavailable as reason:
         print(f"SKIPPED: {arguments.engine}: {reason}")

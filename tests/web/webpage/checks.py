@@ -34,9 +34,11 @@ class Page:
     """The page in one engine: loaded, looked at through the in-page probe, driven at page
     pixels given in the window's client coordinates."""
 
-    def __init__(self, engine, url):
+    def __init__(self, engine, url, reports=()):
         self.engine = engine
         self.url = url
+        # What the page tried to load from elsewhere, as the server's report-only policy heard.
+        self.reports = reports
         with open(PROBE, encoding="utf-8") as file:
             self.probe = file.read().strip().rstrip(";")
         self.info = None
@@ -406,6 +408,8 @@ def check_origin(page):
     foreign = sorted({url for url in seen if not same_origin(url, origin)})
     if foreign:
         raise CheckFailed(f"requests to other origins: {foreign}")
+    if page.reports:
+        raise CheckFailed(f"loads from other origins that the policy refused: {page.reports}")
     policy = page.engine.evaluate("kelvaroProbe.policy()")
     directives = {part.split()[0]: part.split()[1:] for part in policy.split(";") if part.split()}
     scripts = directives.get("script-src", directives.get("default-src"))
