@@ -258,20 +258,20 @@ def check_readout_cost(page):
 
 # --- A walk ----------------------------------------------------------------------------------
 
-def walkable_map(page):
+def walkable_map(page, least=2):
     """The unit's cell, the terrain and the reachable cells of a map on which the unit can go at
-    least two steps; new maps from Command1 until one comes."""
+    least the given number of steps; new maps from Command1 until one comes."""
     for _ in range(10):
         client = page.client()
         unit, kinds, boxed = read_map(client)
         reach = terrain.reachable(kinds, unit)
-        far = [cell for cell in reach if terrain.fewest_steps(kinds, unit, cell) >= 2]
+        far = [cell for cell in reach if terrain.fewest_steps(kinds, unit, cell) >= least]
         if far:
             return unit, kinds, reach
         before = client.crop(*MAP_AREA).rgb
         page.press(*centre(COMMAND1))
         wait_for("a new map", lambda: page.client(MAP_AREA).rgb != before, 5.0)
-    raise CheckFailed("ten maps in a row left the unit no cell two steps away")
+    raise CheckFailed(f"ten maps in a row left the unit no cell {least} steps away")
 
 
 def walk_ended(page, target):
@@ -291,7 +291,8 @@ def check_walk(page):
     then once a tick, Command1 is greyed from the press to the end, presses on the map and on
     Command1 meanwhile change nothing, the readout follows the pointer throughout, and the walk
     ends on the cell pressed, with the map otherwise as it was."""
-    unit, kinds, reach = walkable_map(page)
+    # A walk of 4 steps or more lasts a second: time for the presses meant for its middle.
+    unit, kinds, reach = walkable_map(page, least=4)
     steps = {cell: terrain.fewest_steps(kinds, unit, cell) for cell in reach}
     target = max(sorted(reach), key=lambda cell: steps[cell])
     other = next(cell for cell in sorted(reach) if cell != target)
