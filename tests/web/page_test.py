@@ -53,6 +53,7 @@ def run_check(report, name, check, page, engine):
     """Reports the check as ok or FAIL; one that the engine cannot carry out is neither, and
     says why."""
     try:
+        page.quiet()
         check(page)
     except checks.NotApplicable as reason:
         print(f"skip {name}: not in {engine}: {reason}")

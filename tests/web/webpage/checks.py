@@ -105,6 +105,15 @@ class Page:
         self.engine.evaluate("new Promise((done) => requestAnimationFrame(() => "
                              "requestAnimationFrame(() => done(true))))")
 
+    def quiet(self):
+        """Until the map stays the same for a while: a walk that a failed check left running
+        has ended, so that the next check starts from a still window."""
+        def still():
+            before = self.client(MAP_AREA).rgb
+            time.sleep(0.3)
+            return self.client(MAP_AREA).rgb == before
+        wait_for("the map at rest", still, WALK_TIMEOUT, 0)
+
     def label(self, name):
         return self.client(LABELS[name]).rgb
 
