@@ -22,14 +22,14 @@ void TellPage(const char* event, const QString& detail) {
 
 }  // namespace
 
-void UseBuiltInFont() {
+bool UseBuiltInFont() {
   const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/web/KelvaroPGothic.ttf"));
   const QStringList families = QFontDatabase::applicationFontFamilies(id);
-  if (families.isEmpty())
-    return;
+  if (families.isEmpty()) return false;
   // The window asks for MS PGothic first, under both its names.
   for (const QString& asked : {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic")})
     QFont::insertSubstitution(asked, families.first());
+  return true;
 }
 
 void ShowInPage(Form1& window) {
