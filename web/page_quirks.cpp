@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QStringList>
+#include <QWindow>
 
 #include "ui/form1.h"
 
@@ -35,6 +36,15 @@ bool UseBuiltInFont() {
 void ShowInPage(Form1& window) {
   QObject::connect(qApp, &QGuiApplication::lastWindowClosed, [] { TellPage("kelvaro-ended", {}); });
   window.showNormal();
+  // A double click on the title bar that Qt draws maximises any window, whatever its flags and
+  // size limits; the window goes back to its own size and place at once.
+  QWindow* handle = window.windowHandle();
+  QObject::connect(
+      handle, &QWindow::windowStateChanged, handle,
+      [handle](Qt::WindowState state) {
+        if (state != Qt::WindowNoState) handle->setWindowState(Qt::WindowNoState);
+      },
+      Qt::QueuedConnection);
 }
 
 void ReportBrokenPage(const QString& error) {

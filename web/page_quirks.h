@@ -11,7 +11,8 @@ class Form1;
 bool UseBuiltInFont();
 
 // Shows the window at its own size and place: Qt for WebAssembly maximises a window that is
-// plainly shown. When the window is closed, the page is told that Kelvaro has ended.
+// plainly shown, and lets a double click on its title bar maximise it, which the window undoes.
+// When the window is closed, the page is told that Kelvaro has ended.
 // (A tap needs nothing here: Qt turns it into the pointer moving to the tapped point and
 // pressing there, so the readout shows the tapped cell and the unit walks as on a click.)
 void ShowInPage(Form1& window);
