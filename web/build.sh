@@ -64,6 +64,7 @@ qt_cut_features=(
   # The window is of fixed size: no handles to resize it.
   resizehandler
 )
+host_multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null)
 qt_options() {
   local source=$1 build=$2
   local map="-ffile-prefix-map=$source=/usr/src/qt6-base -ffile-prefix-map=$build=."
@@ -71,7 +72,7 @@ qt_options() {
     -no-feature-thread -nomake examples -nomake tests -nomake benchmarks
   printf -- '-no-feature-%s\n' "${qt_cut_features[@]}"
   printf '%s\n' -- "-DCMAKE_C_FLAGS=$map" "-DCMAKE_CXX_FLAGS=$map" \
-    "-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null)/cmake" \
+    "-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$host_multiarch/cmake" \
     "-DCMAKE_TOOLCHAIN_FILE=$emscripten/cmake/Modules/Platform/Emscripten.cmake"
 }
 
