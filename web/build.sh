@@ -32,6 +32,12 @@ emscripten=/usr/share/emscripten
 # single-threaded, for size; only Core, Gui, Widgets and Test; every feature that Kelvaro and
 # its tests do not use cut with configure's -no-feature-X. OpenGL stays, since the wasm platform
 # plugin does not compile without its headers; the third-party libraries are Qt's own copies.
+# Measured on the program's WebAssembly, gzip -9: 4.16 MB with no feature cut, 3.09 MB with the
+# widgets, classes and formats the window does not use cut, 2.69 MB with the rest below cut too
+# (text shaping by HarfBuzz, PNG and the other image formats, settings, translation, animation,
+# dialogs, tool tips and resize handles). What is left is Gui's raster engine and text layout,
+# Core's metatypes and its Unicode, locale and calendar tables, FreeType and PCRE2 (which the
+# wasm plugin uses), and the wasm plugin's fallback fonts, which no configure option removes.
 qt_cut_features=(
   # Widgets
   itemviews treewidget listwidget tablewidget listview tableview treeview columnview
@@ -58,6 +64,7 @@ qt_cut_features=(
   # The window is of fixed size: no handles to resize it.
   resizehandler
 )
+host_multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null)
 qt_options() {
   local source=$1 build=$2
   local map="-ffile-prefix-map=$source=/usr/src/qt6-base -ffile-prefix-map=$build=."
@@ -65,7 +72,7 @@ qt_options() {
     -no-feature-thread -nomake examples -nomake tests -nomake benchmarks
   printf -- '-no-feature-%s\n' "${qt_cut_features[@]}"
   printf '%s\n' -- "-DCMAKE_C_FLAGS=$map" "-DCMAKE_CXX_FLAGS=$map" \
-    "-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null)/cmake" \
+    "-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$host_multiarch/cmake" \
     "-DCMAKE_TOOLCHAIN_FILE=$emscripten/cmake/Modules/Platform/Emscripten.cmake"
 }
 

@@ -68,12 +68,13 @@ mkdir -p "$cache/qt-web" "$root/root/.cache/kelvaro/qt-web" "$root$folder"
 environment=(HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8
   "CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL")
 [ -z "${CI:-}" ] || environment+=(CI=true)
-# In there: the packages (installed with the network, and only when missing), then the build.
+# In there: the packages (installed with the network, and only when missing; their downloaded
+# files are not kept), then the build.
 # shellcheck disable=SC2016
 inside='mount --bind "$2" "$1$2" && mount --bind "$3" "$1/root/.cache/kelvaro/qt-web" &&
   mount -t proc proc "$1/proc" && mount -t tmpfs tmpfs "$1/dev/shm" &&
   root=$1 folder=$2 && shift 3 &&
   chroot "$root" env -i "$@" bash -c "cd \"$folder\" && bash scripts/setup.sh step web &&
-    bash web/build.sh /root/.cache/kelvaro/qt-web"'
+    apt-get clean && bash web/build.sh /root/.cache/kelvaro/qt-web"'
 unshare --mount --propagation private --pid --fork --kill-child --mount-proc \
   bash -c "$inside" _ "$root" "$folder" "$cache/qt-web" "${environment[@]}"

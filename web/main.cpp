@@ -10,7 +10,10 @@
 // needs. What differs from the desktop is all in page_quirks.
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  UseBuiltInFont();
+  if (!UseBuiltInFont()) {
+    ReportBrokenPage(QStringLiteral("its built-in font could not be read"));
+    return 1;
+  }
 
   QString error;
   const auto artwork = LoadArtwork(error);

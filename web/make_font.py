@@ -70,9 +70,14 @@ def main():
     options.name_languages = ["*"]
     options.notdef_outline = True
     font = TTFont(source, recalcTimestamp=False)
+    characters = window_characters(header)
     subsetter = subset.Subsetter(options)
-    subsetter.populate(text=window_characters(header))
+    subsetter.populate(text=characters)
     subsetter.subset(font)
+    # A character the source font lacks would be drawn as an empty box in the page.
+    missing = [c for c in characters if ord(c) not in font.getBestCmap()]
+    if missing:
+        sys.exit(f"make_font.py: {source} has no glyph for {''.join(missing)!r}")
     rename(font)
     font.save(output)
 

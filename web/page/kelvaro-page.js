@@ -2,12 +2,16 @@
 // not start: the page is never left blank.
 "use strict";
 
+// Set once the page says that Kelvaro has ended or failed, which nothing later overwrites.
+let finished = false;
+
 function showStatus(text, withRestart) {
+  finished = true;
   const screen = document.getElementById("screen");
   screen.replaceChildren();
   screen.style.display = "none";
   const status = document.getElementById("status");
-  status.textContent = text + " ";
+  status.textContent = (text.endsWith(".") ? text : text + ".") + " ";
   if (withRestart) {
     const again = document.createElement("a");
     again.href = "./";
@@ -32,8 +36,12 @@ window.addEventListener("load", async () => {
       qt: {
         containerElements: [document.getElementById("screen")],
         entryFunction: window.kelvaro_entry,
-        onLoaded: () => { status.textContent = ""; },
+        onLoaded: () => {
+          if (!finished) status.textContent = "";
+        },
         onExit: (exit) => {
+          if (finished)
+            return;
           if (exit.crashed)
             showStatus("Kelvaro stopped: " + exit.text, true);
           else
