@@ -49,6 +49,18 @@ declare -A step_packages=(
   # The rules' tests for i386 and arm64: Debian's cross compilers, and GoogleTest's source, built
   # with them.
   [architectures]="cmake ninja-build g++-i686-linux-gnu g++-aarch64-linux-gnu googletest"
+  # The page's browser tests: what every engine's test uses (Debian's python3 runs them), then
+  # each engine's own, asked for one by one so that an engine that cannot be had is skipped
+  # alone. npm is asked for only where no npm came with Node.js.
+  [web-test]="python3 python3-selenium python3-pil python3-xlib xvfb xauth nodejs"
+  [web-chromium]="chromium chromium-driver"
+  [web-firefox]="firefox-esr"
+  [web-webkit]="webkit2gtk-driver"
+  [web-npm]="npm"
+  # The web build, on Debian 13 (scripts/web): IPA P Gothic and fontTools for the page's font,
+  # brotli for its compressed files, GoogleTest's source for the rules' tests.
+  [web]="python3 python3-fonttools fonts-ipafont-gothic brotli xz-utils googletest"
+  [web-system]=""
 )
 # Those of a step's packages whose many recommended packages are not used: only hardening-check
 # of devscripts, and mmdebstrap makes a Debian system as root.
@@ -61,6 +73,10 @@ declare -A step_packages_without_recommends=(
   # qemu-user recommends qemu-user-binfmt, which would hand every foreign program on the system
   # to qemu; the tests name qemu themselves.
   [architectures]="qemu-user"
+  # And emscripten with binaryen, Node.js for the rules' tests, Qt's host tools and CMake files,
+  # Debian's source tools for Qt's source; on an older Debian, mmdebstrap for a Debian 13 system.
+  [web]="emscripten binaryen nodejs qt6-base-dev qt6-base-dev-tools cmake ninja-build dpkg-dev"
+  [web-system]="mmdebstrap"
 )
 # The Windows build: the mingw-w64 compilers with posix threads, Wine with its 64-bit loader, NSIS
 # for the installer; Debian's source tools for Qt's source, GoogleTest's source for the rules'

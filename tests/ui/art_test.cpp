@@ -169,7 +169,7 @@ void ArtTest::markerHoldsTwoSixteenColourImages() {
   QCOMPARE(int(quint8(bytes[entry + 2])), 16);   // colours
   QCOMPARE(Word(bytes, entry + 6), quint16(4));  // bits per pixel
   // The bitmap's height counts the colour bits and the transparency mask beneath them.
-  const qsizetype image = DoubleWord(bytes, entry + 12);
+  const auto image = static_cast<qsizetype>(DoubleWord(bytes, entry + 12));
   QVERIFY(image + 40 <= bytes.size());
   QCOMPARE(DoubleWord(bytes, image + 8), quint32(2 * side));
 
