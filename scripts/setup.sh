@@ -44,14 +44,14 @@ declare -A step_packages=(
   [lint]="clang-tidy cppcheck clang-format python3-pyflakes shellcheck"
   [package-check]="dpkg-dev file lintian debhelper"
   # The loopback of the nested run's network namespace.
-  [debian13]="iproute2"
+  [debian-release]="iproute2"
   [package-qa]=""
 )
 # Those of a step's packages whose many recommended packages are not used: only hardening-check
 # of devscripts, and mmdebstrap makes a Debian system as root.
 declare -A step_packages_without_recommends=(
   [package-check]="devscripts"
-  [debian13]="mmdebstrap"
+  [debian-release]="mmdebstrap"
   # piuparts and autopkgtest, on systems that mmdebstrap makes, with uidmap for autopkgtest's
   # user namespace; git takes the snapshot of the source that autopkgtest tests.
   [package-qa]="autopkgtest piuparts mmdebstrap uidmap git"
