@@ -114,6 +114,16 @@ mapfile -t missing_packages < <(missing "${packages[@]}")
 mapfile -t missing_without_recommends < <(missing "${packages_without_recommends[@]}")
 all_missing=("${missing_packages[@]}" "${missing_without_recommends[@]}")
 
+# Those of the named packages that the archive has no version of to install: apt-cache policy
+# names no candidate, or knows no such package at all.
+without_candidate() {
+  local package policy
+  for package in "$@"; do
+    policy=$(apt-cache policy "$package")
+    [[ $policy =~ Candidate:\ [^\(] ]] || echo "$package"
+  done
+}
+
 # sudo serves when this user may use it: without a password, or with one typed at a terminal.
 may_sudo() {
   command -v sudo >/dev/null && { sudo -n true 2>/dev/null || { [ -t 0 ] && sudo -v; }; }
@@ -139,8 +149,23 @@ if [ ${#all_missing[@]} -gt 0 ]; then
   apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive
     apt-get -y -q -o DPkg::Lock::Timeout=600)
   echo "Installing: ${all_missing[*]}"
-  if ! { "${apt[@]}" update &&
-    { [ ${#missing_packages[@]} -eq 0 ] || "${apt[@]}" install "${missing_packages[@]}"; } &&
+  if ! "${apt[@]}" update; then
+    echo "scripts/setup.sh: could not read the archive's package lists (the reason is above)" >&2
+    exit 1
+  fi
+  # A release may lack a package that others have (testing, while one is being replaced): then
+  # what needs it cannot run here, and a step skips, naming it, rather than fail.
+  mapfile -t unavailable < <(without_candidate "${all_missing[@]}")
+  if [ ${#unavailable[@]} -gt 0 ]; then
+    reason="not in this Debian release: ${unavailable[*]} (apt has no version to install)"
+    if [ "$purpose" = step ]; then
+      echo "SKIPPED: $reason"
+      exit 77
+    fi
+    echo "scripts/setup.sh: $reason" >&2
+    exit 1
+  fi
+  if ! { { [ ${#missing_packages[@]} -eq 0 ] || "${apt[@]}" install "${missing_packages[@]}"; } &&
     { [ ${#missing_without_recommends[@]} -eq 0 ] ||
       "${apt[@]}" install --no-install-recommends "${missing_without_recommends[@]}"; }; }; then
     echo "scripts/setup.sh: could not install: ${all_missing[*]} (the reason is above)" >&2
