@@ -88,7 +88,7 @@ struct ExpectedCell {
 };
 
 struct TieBreakCase {
-  const char* Name;
+  const char* Name = nullptr;
   AsciiMap Lines;
   std::vector<ExpectedCell> Cells;
 };
@@ -172,7 +172,7 @@ TEST_P(TieBreakTest, LastEqualNeighbourWins) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, TieBreakTest, testing::ValuesIn(TieBreakCases), RowName());
 
 struct CorridorCase {
-  const char* Name;
+  const char* Name = nullptr;
   std::string_view Corridor;   // row 0; row 1 is Water, so row 0 is the only way
   std::vector<int> Remaining;  // for columns 1 to 9, -1 where the cell is not reached
 };
