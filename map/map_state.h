@@ -36,6 +36,8 @@ struct MapState {
   RouteBuffer RouteY{};
   std::int16_t RouteStep = 0;
 
+  bool operator==(const MapState&) const = default;
+
   // Map(column, row); both must lie on the grid.
   MapCell& Cell(int column, int row) {
     return Map[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];

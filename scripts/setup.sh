@@ -46,6 +46,9 @@ declare -A step_packages=(
   # The loopback of the nested run's network namespace.
   [debian-release]="iproute2"
   [package-qa]=""
+  # The rules' tests for i386 and arm64: Debian's cross compilers, and GoogleTest's source, built
+  # with them.
+  [architectures]="cmake ninja-build g++-i686-linux-gnu g++-aarch64-linux-gnu googletest"
 )
 # Those of a step's packages whose many recommended packages are not used: only hardening-check
 # of devscripts, and mmdebstrap makes a Debian system as root.
@@ -55,6 +58,9 @@ declare -A step_packages_without_recommends=(
   # piuparts and autopkgtest, on systems that mmdebstrap makes, with uidmap for autopkgtest's
   # user namespace; git takes the snapshot of the source that autopkgtest tests.
   [package-qa]="autopkgtest piuparts mmdebstrap uidmap git"
+  # qemu-user recommends qemu-user-binfmt, which would hand every foreign program on the system
+  # to qemu; the tests name qemu themselves.
+  [architectures]="qemu-user"
 )
 # The Windows build: the mingw-w64 compilers with posix threads, Wine with its 64-bit loader, NSIS
 # for the installer; Debian's source tools for Qt's source, GoogleTest's source for the rules'

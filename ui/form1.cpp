@@ -80,13 +80,12 @@ Form1::Form1(SeedableSource& random, const Artwork& artwork)
   Picture3->move(344, 96);
   // The pictures speak Japanese like every other text; the labels and the button are spoken by
   // their own texts, so the readout is heard as it changes.
-  Picture1->setAccessibleName(QStringLiteral("マップ"));
-  Picture1->setAccessibleDescription(
-      QStringLiteral("移動できるマスを押すと、ユニットがそのマスまで移動します"));
-  Picture2->setAccessibleName(QStringLiteral("地形の絵"));
-  Picture2->setAccessibleDescription(QStringLiteral("草地、森、荒れ地、水の四種類の地形です"));
-  Picture3->setAccessibleName(QStringLiteral("ユニットの絵"));
-  Picture3->setAccessibleDescription(QStringLiteral("マップの上でユニットを表す顔です"));
+  Picture1->setAccessibleName(MapSurfaceName.toString());
+  Picture1->setAccessibleDescription(MapSurfaceDescription.toString());
+  Picture2->setAccessibleName(TileSheetName.toString());
+  Picture2->setAccessibleDescription(TileSheetDescription.toString());
+  Picture3->setAccessibleName(UnitMarkerName.toString());
+  Picture3->setAccessibleDescription(UnitMarkerDescription.toString());
   Command1->setObjectName(QStringLiteral("Command1"));
   Command1->setGeometry(344, 232, 113, 33);
   Timer1->setObjectName(QStringLiteral("Timer1"));

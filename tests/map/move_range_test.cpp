@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
-#include <numeric>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -13,36 +11,58 @@
 
 #include "tests/map/row_name.h"
 #include "tests/support/ascii_map.h"
+#include "tests/support/ascii_range.h"
 #include "tests/support/map_cell_output.h"
 
 namespace {
 
-MapState RangeOf(const AsciiMap& lines) {
-  MapState state = MapFromAscii(lines);
-  ComputeMoveRange(state);
-  return state;
-}
-
-int ReachableCount(const MapState& state) {
-  return static_cast<int>(std::accumulate(state.Map.begin(), state.Map.end(), std::ptrdiff_t{0},
-                                          [](std::ptrdiff_t count, const auto& column) {
-                                            return count +
-                                                   std::ranges::count_if(column, IsReachable);
-                                          }));
+// The whole range of a state as AsciiFromRange draws it, beside the expected lines.
+std::string Picture(const AsciiMap& lines) {
+  std::string text;
+  for (const std::string_view line : lines) (text += line) += '\n';
+  return text;
 }
 
 struct OpenGrassCase {
   const char* Name;
   int UnitX;
   int UnitY;
-  int Reachable;
+  AsciiMap Range;  // in the notation of AsciiFromRange
 };
 
+// Every cell 1 to 7 steps from the unit, and no other: 86 in the middle, 35 in a corner.
 const OpenGrassCase OpenGrassCases[] = {
-    {"UnitInTheMiddle", 4, 4, 86},         {"UnitInTopLeftCorner", 0, 0, 35},
-    {"UnitInTopRightCorner", 9, 0, 35},    {"UnitInBottomLeftCorner", 0, 9, 35},
-    {"UnitInBottomRightCorner", 9, 9, 35},
+    {"UnitInTheMiddle",
+     4,
+     4,
+     {"-0123210--", "012343210-", "1234543210", "2345654321", "3456U65432", "2345654321",
+      "1234543210", "012343210-", "-0123210--", "--01210---"}},
+    {"UnitInTopLeftCorner",
+     0,
+     0,
+     {"U6543210--", "6543210---", "543210----", "43210-----", "3210------", "210-------",
+      "10--------", "0---------", "----------", "----------"}},
+    {"UnitInTopRightCorner",
+     9,
+     0,
+     {"--0123456U", "---0123456", "----012345", "-----01234", "------0123", "-------012",
+      "--------01", "---------0", "----------", "----------"}},
+    {"UnitInBottomLeftCorner",
+     0,
+     9,
+     {"----------", "----------", "0---------", "10--------", "210-------", "3210------",
+      "43210-----", "543210----", "6543210---", "U6543210--"}},
+    {"UnitInBottomRightCorner",
+     9,
+     9,
+     {"----------", "----------", "---------0", "--------01", "-------012", "------0123",
+      "-----01234", "----012345", "---0123456", "--0123456U"}},
 };
+
+// Shows a failing row by its name and unit rather than as raw bytes.
+void PrintTo(const OpenGrassCase& row, std::ostream* out) {
+  *out << row.Name << ": unit at (" << row.UnitX << ", " << row.UnitY << ")";
+}
 
 class OpenGrassTest : public testing::TestWithParam<OpenGrassCase> {};
 
@@ -54,7 +74,7 @@ TEST_P(OpenGrassTest, ReachesTheDiamondAlongColumnsFirst) {
   MapState state = OpenGrass(test.UnitX, test.UnitY);
   ComputeMoveRange(state);
 
-  EXPECT_EQ(ReachableCount(state), test.Reachable);
+  EXPECT_EQ(AsciiFromRange(state), Picture(test.Range));
   for (int x = 0; x < GridSize; ++x) {
     for (int y = 0; y < GridSize; ++y) {
       const int dx = x - test.UnitX;
@@ -186,6 +206,11 @@ const CorridorCase CorridorCases[] = {
     {"WaterNextToTheUnitBlocks", "UW........", {-1, -1, -1, -1, -1, -1, -1, -1, -1}},
 };
 
+// Shows a failing row by its name and corridor rather than as raw bytes.
+void PrintTo(const CorridorCase& row, std::ostream* out) {
+  *out << row.Name << ": row 0 " << row.Corridor;
+}
+
 class CorridorTest : public testing::TestWithParam<CorridorCase> {};
 
 TEST_P(CorridorTest, SpendsCostsAlongTheRow) {
@@ -215,9 +240,15 @@ TEST_P(CorridorTest, SpendsCostsAlongTheRow) {
     }
   }
   // Nothing beyond the Water row is reached.
-  EXPECT_EQ(ReachableCount(state),
-            static_cast<int>(std::count_if(GetParam().Remaining.begin(), GetParam().Remaining.end(),
-                                           [](int remaining) { return remaining >= 0; })));
+  for (int x = 0; x < GridSize; ++x) {
+    for (int y = 1; y < GridSize; ++y) {
+      MapCell expected = state.Cell(x, y);
+      expected.BackX = 0;
+      expected.BackY = 0;
+      expected.Remaining = 0;
+      EXPECT_EQ(state.Cell(x, y), expected) << "cell (" << x << ", " << y << ")";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Costs, CorridorTest, testing::ValuesIn(CorridorCases), RowName());
@@ -268,7 +299,10 @@ TEST(ComputeMoveRangeTest, TerrainUnderTheUnitPlaysNoPart) {
   const MapState waterRange = RangeOf(onWater);
 
   ASSERT_EQ(waterRange.Cell(4, 4).Cost, 8);
-  EXPECT_GT(ReachableCount(grassRange), 40);
+  // A range that reaches over every kind but Water, round Woods and Earth alike.
+  EXPECT_EQ(AsciiFromRange(grassRange),
+            Picture({"--0122-0--", "0-2233210-", "123154221-", "1345624321", "2346U65321",
+                     "2345354321", "1-34343110", "012223-00-", "-011121---", "--00-10---"}));
   for (int x = 0; x < GridSize; ++x) {
     for (int y = 0; y < GridSize; ++y) {
       MapCell expected = grassRange.Cell(x, y);

@@ -10,14 +10,9 @@
 #include "map/move_range.h"
 #include "tests/map/row_name.h"
 #include "tests/support/ascii_map.h"
+#include "tests/support/ascii_range.h"
 
 namespace {
-
-MapState RangeOf(const AsciiMap& lines) {
-  MapState state = MapFromAscii(lines);
-  ComputeMoveRange(state);
-  return state;
-}
 
 // Values no route can hold, to show which entries a call wrote.
 constexpr RouteBuffer UnwrittenX = {-11, -12, -13, -14, -15, -16, -17, -18};

@@ -194,17 +194,19 @@ void ArtTest::markerHoldsTwoSixteenColourImages() {
 void ArtTest::markerShowsThroughOnlyOutsideTheDisc() {
   const QImage face = MarkerImage(0);
   QCOMPARE(face.size(), QSize(32, 32));
+  // The disc: every pixel whose centre lies within 16 pixels of the square's middle.
+  constexpr double Middle = 15.5;
   int clear = 0;
-  int opaque = 0;
   for (int y = 0; y < face.height(); ++y) {
     for (int x = 0; x < face.width(); ++x) {
+      const bool inDisc = (x - Middle) * (x - Middle) + (y - Middle) * (y - Middle) <= 16.0 * 16.0;
       const int alpha = qAlpha(face.pixel(x, y));
-      clear += alpha == 0 ? 1 : 0;
-      opaque += alpha == 255 ? 1 : 0;
+      QVERIFY2(alpha == (inDisc ? 255 : 0),
+               qPrintable(QStringLiteral("pixel (%1, %2) has alpha %3").arg(x).arg(y).arg(alpha)));
+      clear += inDisc ? 0 : 1;
     }
   }
   QCOMPARE(clear, 212);
-  QCOMPARE(opaque, 1024 - 212);
 }
 
 void ArtTest::faceHasItsFeatures_data() {

@@ -1,6 +1,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QtTest>
+#include <optional>
 
 #include "tests/ui/form_fixture.h"
 #include "ui/map_surface.h"
@@ -30,44 +31,62 @@ class DrawingTest final : public QObject {
   Q_OBJECT
 
  private slots:
+  // Every test function, and every row of one, starts on a window of its own, not yet shown.
+  void init() { Fixture.emplace(); }
+  void cleanup() { Fixture.reset(); }
+
   void mapPicture_data() {
     QTest::addColumn<MapState>("map");
-    QTest::addColumn<int>("boxes");
+    QTest::addColumn<QStringList>("boxes");  // '#' for a cell under a red box, '.' for the others
 
+    const QStringList middleOfOpenGrass{".#######..", "#########.", "##########", "##########",
+                                        "####.#####", "##########", "##########", "#########.",
+                                        ".#######..", "..#####..."};
     QTest::newRow("all grass, unit in the middle: every cell 1 to 7 steps away")
-        << OpenGrass(4, 4) << 86;
+        << OpenGrass(4, 4) << middleOfOpenGrass;
     QTest::newRow("unit standing on water: the ground under it plays no part")
         << MapFromAscii({"..........", "..........", "..........", "..........", "....@.....",
                          "..........", "..........", "..........", "..........", ".........."})
-        << 86;
-    QTest::newRow("unit in the top-left corner") << OpenGrass(0, 0) << 35;
+        << middleOfOpenGrass;
+    QTest::newRow("unit in the top-left corner")
+        << OpenGrass(0, 0)
+        << QStringList{".#######..", "#######...", "######....", "#####.....", "####......",
+                       "###.......", "##........", "#.........", "..........", ".........."};
     QTest::newRow("unit in the bottom-right corner, where the map is cut at 319")
-        << OpenGrass(9, 9) << 35;
+        << OpenGrass(9, 9)
+        << QStringList{"..........", "..........", ".........#", "........##", ".......###",
+                       "......####", ".....#####", "....######", "...#######", "..#######."};
     QTest::newRow("water on all four sides: no box at all")
         << MapFromAscii({"..........", "..........", "..........", "....W.....", "...WUW....",
                          "....W.....", "..........", "..........", "..........", ".........."})
-        << 0;
+        << QStringList(GridSize, QStringLiteral(".........."));
 
     QTest::newRow("pocket with every kind, water beyond")
         << MapFromAscii({"U.eWWWWWWW", "wW.WWWWWWW", "...WWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW",
                          "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW"})
-        << 7;
+        << QStringList{".##.......", "#.#.......", "###.......", "..........", "..........",
+                       "..........", "..........", "..........", "..........", ".........."};
 
     QTest::newRow("earth needs four points left: the far side stays out of reach")
         << MapFromAscii({"WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWU..ee.WW",
                          "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW"})
-        << 3;
+        << QStringList{"..........", "..........", "..........", "..........", "...###....",
+                       "..........", "..........", "..........", "..........", ".........."};
   }
 
+  // The picture pixel by pixel against the reference, whose boxes follow the textbook search;
+  // and, read from the picture alone, the boxed cells against the row's own map of them.
   void mapPicture() {
     QFETCH(MapState, map);
-    QFETCH(int, boxes);
-    FormFixture fixture;
-    LoadMap(fixture.Window, map);
+    QFETCH(QStringList, boxes);
+    LoadMap(Fixture->Window, map);
 
-    const QString wrong = CheckMapPicture(fixture.Window);
+    const QString wrong = CheckMapPicture(Fixture->Window);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
-    QCOMPARE(HatchedCellCount(fixture.Window), boxes);
+    const QStringList hatched = HatchedCells(Fixture->Window);
+    QVERIFY2(hatched == boxes, qPrintable(QStringLiteral("boxed cells:\n  %1\nexpected:\n  %2")
+                                              .arg(hatched.join(QStringLiteral("\n  ")),
+                                                   boxes.join(QStringLiteral("\n  ")))));
   }
 
   // Each drawing operation, over a map of every terrain kind, against the same operations
@@ -97,8 +116,7 @@ class DrawingTest final : public QObject {
 
   void drawingOperations() {
     QFETCH(QList<DrawStep>, steps);
-    FormFixture fixture;
-    Form1& form = fixture.Window;
+    Form1& form = Fixture->Window;
     LoadMap(form, EveryKind);
     ReferencePicture expected(form.State);
     for (int column = 0; column < GridSize; ++column) {
@@ -127,21 +145,19 @@ class DrawingTest final : public QObject {
   }
 
   void redrawingUnchangedStateGivesTheSamePicture() {
-    FormFixture fixture;
-    LoadMap(fixture.Window,
+    LoadMap(Fixture->Window,
             MapFromAscii({"U.eWWWWWWW", "wW.WWWWWWW", "...WWWWWWW", "WWWW......", "....w.....",
                           ".e........", "......ww..", "..........", "........e.", "W........."}));
-    const QImage first = MapImage(fixture.Window).copy();
-    fixture.Window.ShowMoveRange();
-    QCOMPARE(MapImage(fixture.Window), first);
+    const QImage first = MapImage(Fixture->Window).copy();
+    Fixture->Window.ShowMoveRange();
+    QCOMPARE(MapImage(Fixture->Window), first);
   }
 
   // What the window shows follows the backing image, after a full redraw and after single
   // operations, without anything else asking for a repaint. (qWaitFor, not QTRY_COMPARE: Qt 6.8's
   // QTRY macros narrow their timeout to int inside their own expansion.)
   void shownPictureFollowsDrawing() {
-    FormFixture fixture;
-    Form1& form = fixture.Window;
+    Form1& form = Fixture->Window;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QImage& picture = MapImage(form);
@@ -159,6 +175,8 @@ class DrawingTest final : public QObject {
   }
 
  private:
+  std::optional<FormFixture> Fixture;
+
   static QImage ShownPicture(Form1& form, const QRect& area) {
     return form.screen()
         ->grabWindow(form.winId(), area.x(), area.y(), area.width(), area.height())

@@ -9,13 +9,16 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegion>
+#include <QStringList>
+#include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <limits>
-#include <type_traits>
 
 #include "map/move_range.h"
 #include "map/terrain.h"
+#include "tests/support/ascii_range.h"
 #include "tests/support/least_cost_reference.h"
 #include "ui/map_surface.h"
 #include "ui/picture_holder.h"
@@ -69,6 +72,13 @@ void LoadMap(Form1& form, const MapState& map) {
   form.ShowMoveRange();
 }
 
+bool OpenShownOn(std::optional<FormFixture>& fixture, const MapState& map) {
+  fixture.emplace();
+  LoadMap(fixture->Window, map);
+  fixture->Window.show();
+  return QTest::qWaitForWindowExposed(&fixture->Window);
+}
+
 const QImage& MapImage(const Form1& form) {
   return Control<MapSurface>(form, "Picture1")->Image();
 }
@@ -94,14 +104,64 @@ QPoint CellCentre(int column, int row) {
   return {column * TileSize + TileSize / 2, row * TileSize + TileSize / 2};
 }
 
-QByteArray StateBytes(const MapState& state) {
-  static_assert(std::has_unique_object_representations_v<MapState>,
-                "no padding, so equal bytes mean equal states");
-  return QByteArray(reinterpret_cast<const char*>(&state), sizeof state);
+namespace {
+
+struct CellField {
+  const char* Name;
+  std::int16_t MapCell::*Member;
+};
+
+constexpr CellField CellFields[] = {{"Terrain", &MapCell::Terrain},
+                                    {"Cost", &MapCell::Cost},
+                                    {"BackX", &MapCell::BackX},
+                                    {"BackY", &MapCell::BackY},
+                                    {"Remaining", &MapCell::Remaining}};
+
+// A state's terrain beside its range, row by row (ascii_map.h, ascii_range.h).
+QString TerrainAndRange(const MapState& state) {
+  const QStringList terrain = QString::fromStdString(AsciiFromMap(state)).split('\n');
+  const QStringList range = QString::fromStdString(AsciiFromRange(state)).split('\n');
+  QString text;
+  for (int row = 0; row < GridSize; ++row)
+    text += QStringLiteral("  %1   %2\n").arg(terrain.value(row), range.value(row));
+  return text;
+}
+
+}  // namespace
+
+QString StateDifference(const MapState& actual, const MapState& expected) {
+  QStringList differences;
+  const auto compare = [&differences](const QString& field, int shown, int meant) {
+    if (shown != meant)
+      differences << QStringLiteral("%1 is %2, expected %3").arg(field).arg(shown).arg(meant);
+  };
+  for (int column = 0; column < GridSize; ++column) {
+    for (int row = 0; row < GridSize; ++row) {
+      for (const CellField& field : CellFields) {
+        compare(QStringLiteral("cell (%1, %2) %3").arg(column).arg(row).arg(field.Name),
+                actual.Cell(column, row).*field.Member, expected.Cell(column, row).*field.Member);
+      }
+    }
+  }
+  compare(QStringLiteral("UnitX"), actual.UnitX, expected.UnitX);
+  compare(QStringLiteral("UnitY"), actual.UnitY, expected.UnitY);
+  for (std::size_t entry = 0; entry < actual.RouteX.size(); ++entry) {
+    compare(QStringLiteral("RouteX[%1]").arg(entry), actual.RouteX[entry], expected.RouteX[entry]);
+    compare(QStringLiteral("RouteY[%1]").arg(entry), actual.RouteY[entry], expected.RouteY[entry]);
+  }
+  compare(QStringLiteral("RouteStep"), actual.RouteStep, expected.RouteStep);
+  if (differences.isEmpty()) return {};
+
+  constexpr qsizetype Listed = 8;
+  QString text = differences.first(std::min(Listed, differences.size())).join('\n');
+  if (differences.size() > Listed)
+    text += QStringLiteral("\n(and %1 more)").arg(differences.size() - Listed);
+  return text + QStringLiteral("\nterrain and range:\n") + TerrainAndRange(actual) +
+         QStringLiteral("expected:\n") + TerrainAndRange(expected);
 }
 
 WindowSnapshot::WindowSnapshot(const Form1& form)
-    : State(StateBytes(form.State)),
+    : State(form.State),
       Picture(MapImage(form).copy()),
       CellText(Control<QLabel>(form, "Label1")->text()),
       CostText(Control<QLabel>(form, "Label2")->text()),
@@ -208,6 +268,25 @@ QString PictureDifference(const QImage& actual, const QImage& expected) {
   return Difference(actual, expected, actual.rect());
 }
 
+QString WindowSnapshot::ChangesSince(const WindowSnapshot& before) const {
+  QStringList changes;
+  if (const QString state = StateDifference(State, before.State); !state.isEmpty())
+    changes << QStringLiteral("the state, against the earlier one: ") + state;
+  if (const QString picture = PictureDifference(Picture, before.Picture); !picture.isEmpty())
+    changes << QStringLiteral("the picture, against the earlier one: ") + picture;
+  const auto text = [&changes](const char* label, const QString& now, const QString& was) {
+    if (now != was) changes << QStringLiteral("%1 reads \"%2\", was \"%3\"").arg(label, now, was);
+  };
+  text("Label1", CellText, before.CellText);
+  text("Label2", CostText, before.CostText);
+  text("Label3", PointsText, before.PointsText);
+  if (ButtonEnabled != before.ButtonEnabled)
+    changes << QStringLiteral("Command1 is %1").arg(ButtonEnabled ? "enabled" : "disabled");
+  if (TimerActive != before.TimerActive)
+    changes << QStringLiteral("Timer1 is %1").arg(TimerActive ? "running" : "stopped");
+  return changes.join('\n');
+}
+
 QString CheckMapPicture(const Form1& form) {
   return PictureDifference(MapImage(form), ExpectedMap(form.State).Picture());
 }
@@ -241,11 +320,12 @@ QString CheckMarker(const Form1& form, int column, int row) {
   return {};
 }
 
-int HatchedCellCount(const Form1& form) {
+QStringList HatchedCells(const Form1& form) {
   const QImage& image = MapImage(form);
-  int count = 0;
-  for (int column = 0; column < GridSize; ++column) {
-    for (int row = 0; row < GridSize; ++row) {
+  QStringList lines;
+  for (int row = 0; row < GridSize; ++row) {
+    QString line;
+    for (int column = 0; column < GridSize; ++column) {
       const QRect cell = CellSquare(column, row);
       const QRect middle(cell.topLeft() + QPoint(TileSize / 4, TileSize / 4),
                          QSize(TileSize / 2, TileSize / 2));
@@ -254,8 +334,9 @@ int HatchedCellCount(const Form1& form) {
         for (int x = middle.left(); x <= middle.right() && !hatched; ++x)
           hatched = Rgb(image.pixel(x, y)) == HatchColour;
       }
-      if (hatched) ++count;
+      line += hatched ? '#' : '.';
     }
+    lines << line;
   }
-  return count;
+  return lines;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QEvent>
 #include <QImage>
 #include <QMetaType>
@@ -8,7 +7,9 @@
 #include <QPointF>
 #include <QRgb>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,10 @@ struct FormFixture : WindowOn<FixedSequenceSource> {
   FormFixture() : WindowOn(SpreadSequence()) {}
 };
 
+// Opens a new window in fixture on the map (as LoadMap puts it), shows it and waits until it is
+// exposed, for a test class's init(). False if it never is.
+[[nodiscard]] bool OpenShownOn(std::optional<FormFixture>& fixture, const MapState& map);
+
 // Maps are the rows of test tables.
 Q_DECLARE_METATYPE(MapState)
 
@@ -93,15 +98,17 @@ void HoldTimer(const Form1& form);
 // Pointer position in the middle of a cell.
 QPoint CellCentre(int column, int row);
 
-// The whole map state as bytes, for exact before-and-after comparisons.
-QByteArray StateBytes(const MapState& state);
+// Empty when the two states agree, otherwise each field that differs (the cell, the field and
+// both values), followed by the terrain and range of both states as ASCII pictures.
+QString StateDifference(const MapState& actual, const MapState& expected);
 
 // Everything of the window a handler could change, for before-and-after comparisons.
 struct WindowSnapshot {
   explicit WindowSnapshot(const Form1& form);
-  bool operator==(const WindowSnapshot&) const = default;
+  // Empty when the window is as it was in the earlier snapshot, otherwise what changed.
+  QString ChangesSince(const WindowSnapshot& before) const;
 
-  QByteArray State;
+  MapState State;
   QImage Picture;
   QString CellText;    // Label1
   QString CostText;    // Label2
@@ -156,5 +163,6 @@ QString CheckCellBox(const Form1& form, int column, int row, QRgb colour);
 // Every opaque pixel of the icon's face is drawn on cell (column, row).
 QString CheckMarker(const Form1& form, int column, int row);
 
-// How many cells show the hatch's colour in their middle, read from the picture alone.
-int HatchedCellCount(const Form1& form);
+// Which cells show the hatch's colour in their middle, read from the picture alone: one line per
+// row, '#' for a hatched cell, '.' for any other.
+QStringList HatchedCells(const Form1& form);

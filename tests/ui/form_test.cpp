@@ -2,9 +2,11 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <optional>
 
 #include "map/generate_terrain.h"
 #include "map/move_range.h"
@@ -18,6 +20,11 @@ class FormTest final : public QObject {
   Q_OBJECT
 
  private slots:
+  // Every test function, and every row of one, starts on a window of its own, as the program
+  // opens it and not yet shown: some tests look at it before it is first shown.
+  void init() { Fixture.emplace(); }
+  void cleanup() { Fixture.reset(); }
+
   void controlLayout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
@@ -37,11 +44,10 @@ class FormTest final : public QObject {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
     QFETCH(QRect, contents);
-    FormFixture fixture;
-    fixture.Window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&fixture.Window));
+    Fixture->Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Fixture->Window));
 
-    auto* control = fixture.Window.findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+    auto* control = Fixture->Window.findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
     QVERIFY(control);
     QCOMPARE(control->geometry(), geometry);
     if (auto* frame = qobject_cast<QFrame*>(control)) {
@@ -51,14 +57,13 @@ class FormTest final : public QObject {
   }
 
   void drawingAreaFillsTheMapSurfaceFrame() {
-    FormFixture fixture;
     // The frame lays out its drawing area when it is first shown.
-    fixture.Window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&fixture.Window));
-    QWidget* area = DrawingArea(fixture.Window);
+    Fixture->Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Fixture->Window));
+    QWidget* area = DrawingArea(Fixture->Window);
     QVERIFY(area);
     QCOMPARE(area->geometry(), QRect(2, 2, 319, 319));
-    QCOMPARE(MapImage(fixture.Window).size(), QSize(319, 319));
+    QCOMPARE(MapImage(Fixture->Window).size(), QSize(319, 319));
   }
 
   // The frame around the drawing area is not the map: a pointer resting on it reads out no cell,
@@ -74,12 +79,11 @@ class FormTest final : public QObject {
 
   void frameIsNotTheMap() {
     QFETCH(QPoint, onFrame);
-    FormFixture fixture;
-    Form1& form = fixture.Window;
+    Form1& form = Fixture->Window;
     LoadMap(form, OpenGrass(4, 4));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const QByteArray state = StateBytes(form.State);
+    const MapState state = form.State;
     auto* map = Control<MapSurface>(form, "Picture1");
     const QPoint reachable = DrawingArea(form)->mapTo(map, CellCentre(5, 4));
 
@@ -98,7 +102,8 @@ class FormTest final : public QObject {
     QCOMPARE(Control<QLabel>(form, "Label1")->text(), QStringLiteral("Label1"));
     QCOMPARE(Control<QLabel>(form, "Label2")->text(), QStringLiteral("Label1"));
     QVERIFY(!Control<QTimer>(form, "Timer1")->isActive());
-    QCOMPARE(StateBytes(form.State), state);
+    const QString changed = StateDifference(form.State, state);
+    QVERIFY2(changed.isEmpty(), qPrintable(changed));
     // The same pointer resting on the area itself does reach the map.
     QCursor::setPos(map->mapToGlobal(reachable));
     QCoreApplication::processEvents();
@@ -106,8 +111,7 @@ class FormTest final : public QObject {
   }
 
   void windowIsFixedWithoutMinimiseOrMaximise() {
-    FormFixture fixture;
-    Form1& form = fixture.Window;
+    Form1& form = Fixture->Window;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -128,8 +132,7 @@ class FormTest final : public QObject {
   }
 
   void controlsStartAsLaidDown() {
-    FormFixture fixture;
-    const Form1& form = fixture.Window;
+    const Form1& form = Fixture->Window;
     for (const char* name : {"Label1", "Label2", "Label3"}) {
       const QLabel* label = Control<QLabel>(form, name);
       QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
@@ -149,32 +152,32 @@ class FormTest final : public QObject {
         IconFace());
   }
 
-  // Picture3 shows the icon's large face itself, not the small one scaled up.
+  // Picture3 shows the icon's large face itself, not the small one scaled up, through its mask:
+  // the face where the mask is opaque, the holder's background in the corners.
   void markerPictureShowsTheIconsLargeFace() {
-    FormFixture fixture;
-    fixture.Window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&fixture.Window));
-    auto* holder = Control<PictureHolder>(fixture.Window, "Picture3");
-    const QImage shown = holder->grab(holder->contentsRect()).toImage();
-    QCOMPARE(shown.size(), IconFace().size());
-    int opaque = 0;
-    for (int y = 0; y < shown.height(); ++y) {
-      for (int x = 0; x < shown.width(); ++x) {
-        const QRgb face = IconFace().pixel(x, y);
-        if (qAlpha(face) != 255) continue;
-        ++opaque;
-        QVERIFY2((shown.pixel(x, y) & RGB_MASK) == (face & RGB_MASK),
-                 qPrintable(QStringLiteral("pixel (%1, %2)").arg(x).arg(y)));
-      }
-    }
-    QCOMPARE(opaque, 32 * 32 - 212);  // the whole disc, none of the corners
+    Fixture->Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Fixture->Window));
+    auto* holder = Control<PictureHolder>(Fixture->Window, "Picture3");
+    const QImage shown =
+        holder->grab(holder->contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
+    QImage expected(IconFace().size(), QImage::Format_RGB32);
+    expected.fill(holder->palette().color(holder->backgroundRole()));
+    QPainter(&expected).drawImage(0, 0, IconFace());
+
+    const QString wrong = PictureDifference(shown, expected);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    QCOMPARE(holder->Picture().createAlphaMask(), IconFace().createAlphaMask());
   }
 
+  // The window asks for its Japanese font by name, then for its stand-ins in a fixed order; the
+  // controls take the window's font. Which family that gives for which installed fonts is
+  // font_fallback_test's; here the texts must come out in one of those families, with glyphs.
   void japaneseFontIsRequestedAndRendered() {
-    FormFixture fixture;
-    const QFont font = fixture.Window.font();
-    QVERIFY(!font.families().isEmpty());
-    QCOMPARE(font.families().front(), QStringLiteral("ＭＳ Ｐゴシック"));
+    const QFont font = Fixture->Window.font();
+    const QStringList families{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                               QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
+                               QStringLiteral("Yu Gothic UI")};
+    QCOMPARE(font.families(), families);
     QCOMPARE(font.pointSize(), 12);
     QCOMPARE(font.weight(), QFont::Normal);
     QVERIFY(!font.italic());
@@ -182,18 +185,16 @@ class FormTest final : public QObject {
     QVERIFY(!font.strikeOut());
 
     for (const char* name : {"Label1", "Label2", "Label3", "Command1"}) {
-      const QWidget* control = Control<QWidget>(fixture.Window, name);
+      const QWidget* control = Control<QWidget>(Fixture->Window, name);
+      QCOMPARE(control->font(), font);
       const QFontInfo resolved(control->font());
-      QVERIFY2(resolved.family() == QStringLiteral("IPAPGothic") ||
-                   resolved.family() == QStringLiteral("Noto Sans CJK JP"),
-               qPrintable(resolved.family()));
+      QVERIFY2(families.contains(resolved.family()), qPrintable(resolved.family()));
       QVERIFY(QFontMetrics(control->font()).inFontUcs4(U'地'));
     }
   }
 
   void focusStartsOnTheMapAndTabsThroughThePictures() {
-    FormFixture fixture;
-    Form1& form = fixture.Window;
+    Form1& form = Fixture->Window;
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QCOMPARE(QApplication::focusWidget(), Control<MapSurface>(form, "Picture1"));
@@ -205,8 +206,7 @@ class FormTest final : public QObject {
   }
 
   void windowOpensWithTheMapDrawnAndLabelsUnwritten() {
-    FormFixture fixture;
-    Form1& form = fixture.Window;
+    Form1& form = Fixture->Window;
     const QString wrong = CheckMapPicture(form);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 
@@ -221,7 +221,9 @@ class FormTest final : public QObject {
   void twoStartsGiveDifferentMaps() {
     const WindowOn<ClockSeededSource> first;
     const WindowOn<ClockSeededSource> second;
-    QVERIFY(StateBytes(first.Window.State) != StateBytes(second.Window.State));
+    QVERIFY2(first.Window.State != second.Window.State,
+             qPrintable(QStringLiteral("both opened on\n") +
+                        QString::fromStdString(AsciiFromMap(first.Window.State))));
   }
 
   // Command1 draws a map when a click completes, as push buttons act: a press held down draws
@@ -245,8 +247,7 @@ class FormTest final : public QObject {
     QFETCH(int, heldMilliseconds);
     QFETCH(bool, releasedOnTheButton);
     QFETCH(int, mapsDrawn);
-    FormFixture fixture;
-    Form1& form = fixture.Window;
+    Form1& form = Fixture->Window;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto* button = Control<QPushButton>(form, "Command1");
@@ -254,12 +255,15 @@ class FormTest final : public QObject {
     MapState expected{};
     GenerateTerrain(expected, twin);
     ComputeMoveRange(expected);
-    const QByteArray before = StateBytes(form.State);
-    QCOMPARE(before, StateBytes(expected));
+    const QString opened = StateDifference(form.State, expected);
+    QVERIFY2(opened.isEmpty(), qPrintable(opened));
+    const MapState before = form.State;
 
     QTest::mousePress(button, Qt::LeftButton);
     if (heldMilliseconds > 0) QTest::qWait(heldMilliseconds);
-    QVERIFY2(StateBytes(form.State) == before, "a map was drawn before the button was released");
+    const QString early = StateDifference(form.State, before);
+    QVERIFY2(early.isEmpty(),
+             qPrintable(QStringLiteral("drawn before the button was released: ") + early));
     const QPoint release = releasedOnTheButton ? button->rect().center()
                                                : button->rect().bottomRight() + QPoint(20, 20);
     QTest::mouseRelease(button, Qt::LeftButton, {}, release);
@@ -268,22 +272,23 @@ class FormTest final : public QObject {
       GenerateTerrain(expected, twin);
       ComputeMoveRange(expected);
     }
-    QCOMPARE(StateBytes(form.State), StateBytes(expected));
+    const QString state = StateDifference(form.State, expected);
+    QVERIFY2(state.isEmpty(), qPrintable(state));
     const QString wrong = CheckMapPicture(form);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
   }
 
   void startUpSeedsOnceAndRegenerateFollowsTheSequence() {
-    FormFixture fixture;
-    Form1& form = fixture.Window;
-    QCOMPARE(fixture.Random.SeedCount, 1);
-    QCOMPARE(fixture.Random.RequestsBeforeFirstSeed, std::size_t{0});
+    Form1& form = Fixture->Window;
+    QCOMPARE(Fixture->Random.SeedCount, 1);
+    QCOMPARE(Fixture->Random.RequestsBeforeFirstSeed, std::size_t{0});
 
     FixedSequenceSource twin(SpreadSequence());
     MapState expected{};
     GenerateTerrain(expected, twin);
     ComputeMoveRange(expected);
-    QCOMPARE(StateBytes(form.State), StateBytes(expected));
+    const QString opened = StateDifference(form.State, expected);
+    QVERIFY2(opened.isEmpty(), qPrintable(opened));
 
     // Values no regeneration would write, to see that the button leaves them alone.
     form.State.RouteX = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -299,14 +304,16 @@ class FormTest final : public QObject {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     for (int press = 1; press <= 3; ++press) {
-      const QByteArray before = StateBytes(form.State);
+      const MapState before = form.State;
       QTest::mouseClick(Control<QPushButton>(form, "Command1"), Qt::LeftButton);
       GenerateTerrain(expected, twin);
       ComputeMoveRange(expected);
 
-      QVERIFY(StateBytes(form.State) != before);
-      QCOMPARE(StateBytes(form.State), StateBytes(expected));
-      QCOMPARE(fixture.Random.SeedCount, 1);
+      QVERIFY2(form.State != before,
+               qPrintable(QStringLiteral("press %1 drew no new map").arg(press)));
+      const QString state = StateDifference(form.State, expected);
+      QVERIFY2(state.isEmpty(), qPrintable(QStringLiteral("press %1: ").arg(press) + state));
+      QCOMPARE(Fixture->Random.SeedCount, 1);
       const QString wrong = CheckMapPicture(form);
       QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
       QCOMPARE(Control<QLabel>(form, "Label1")->text(), QStringLiteral("横－4 縦－2"));
@@ -316,6 +323,9 @@ class FormTest final : public QObject {
       QVERIFY(Control<QPushButton>(form, "Command1")->isEnabled());
     }
   }
+
+ private:
+  std::optional<FormFixture> Fixture;
 };
 
 QTEST_MAIN(FormTest)

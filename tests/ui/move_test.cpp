@@ -1,11 +1,10 @@
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 #include <cmath>
-#include <memory>
+#include <optional>
 
 #include "tests/ui/form_fixture.h"
 #include "ui/map_surface.h"
@@ -42,6 +41,11 @@ class MoveTest final : public QObject {
   Q_OBJECT
 
  private slots:
+  // Every test function, and every row of one, starts on a window of its own, shown and
+  // exposed, with the unit at (4, 4) of MoveMap.
+  void init() { QVERIFY(OpenShownOn(Fixture, MoveMap)); }
+  void cleanup() { Fixture.reset(); }
+
   void tickByTick_data() {
     QTest::addColumn<MapState>("map");
     QTest::addColumn<QList<QPoint>>("walk");    // the unit's cell first, the destination last
@@ -72,8 +76,7 @@ class MoveTest final : public QObject {
     const auto steps = static_cast<int>(remaining.size());
     const QPoint start = walk.front();
     const QPoint destination = walk.back();
-    FormFixture fixture;
-    Form1& form = fixture.Window;
+    Form1& form = Fixture->Window;
     LoadMap(form, map);
     HoldTimer(form);
     const QTimer* timer = Control<QTimer>(form, "Timer1");
@@ -131,12 +134,8 @@ class MoveTest final : public QObject {
   void anyButtonStartsTheSameMove() {
     QFETCH(Qt::MouseButton, button);
     QFETCH(Qt::KeyboardModifiers, modifiers);
-    FormFixture fixture;
-    Form1& form = fixture.Window;
-    LoadMap(form, MoveMap);
+    Form1& form = Fixture->Window;
     HoldTimer(form);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
     const WindowSnapshot before(form);
 
     QTest::mousePress(DrawingArea(form), button, modifiers, CellCentre(5, 6));
@@ -179,19 +178,17 @@ class MoveTest final : public QObject {
   void pressAtSubPixelPositions() {
     QFETCH(QPointF, position);
     QFETCH(QPoint, destination);
-    FormFixture fixture;
-    Form1& form = fixture.Window;
+    Form1& form = Fixture->Window;
     LoadMap(form, OpenGrass(1, 1));
     HoldTimer(form);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
     const WindowSnapshot before(form);
 
     SendPointer(form, QEvent::MouseButtonPress, position, Qt::LeftButton);
     SendPointer(form, QEvent::MouseButtonRelease, position, Qt::LeftButton);
 
     if (destination.isNull()) {
-      QVERIFY(WindowSnapshot(form) == before);
+      const QString changed = WindowSnapshot(form).ChangesSince(before);
+      QVERIFY2(changed.isEmpty(), qPrintable(changed));
       return;
     }
     QVERIFY(Control<QTimer>(form, "Timer1")->isActive());
@@ -201,12 +198,8 @@ class MoveTest final : public QObject {
   // A walk starts when a button goes down on a reachable cell, before it comes up; a button
   // that comes up there after going down out of reach starts none.
   void walkStartsOnThePressNotTheRelease() {
-    FormFixture fixture;
-    Form1& form = fixture.Window;
-    LoadMap(form, MoveMap);
+    Form1& form = Fixture->Window;
     HoldTimer(form);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
     QWidget* area = DrawingArea(form);
     const QTimer* timer = Control<QTimer>(form, "Timer1");
 
@@ -235,12 +228,8 @@ class MoveTest final : public QObject {
   void ignoredPresses() {
     QFETCH(bool, moving);
     QFETCH(QPoint, cell);
-    FormFixture fixture;
-    Form1& form = fixture.Window;
-    LoadMap(form, MoveMap);
+    Form1& form = Fixture->Window;
     HoldTimer(form);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
     QWidget* area = DrawingArea(form);
     if (moving) {
       QTest::mouseClick(area, Qt::LeftButton, {}, CellCentre(5, 4));
@@ -252,7 +241,8 @@ class MoveTest final : public QObject {
     QTest::mousePress(area, Qt::LeftButton, {}, CellCentre(cell.x(), cell.y()));
     QTest::mouseRelease(area, Qt::LeftButton, {}, CellCentre(cell.x(), cell.y()));
 
-    QVERIFY(WindowSnapshot(form) == before);
+    const QString changed = WindowSnapshot(form).ChangesSince(before);
+    QVERIFY2(changed.isEmpty(), qPrintable(changed));
   }
 
   void pressOffTheGridIsIgnored_data() {
@@ -269,20 +259,17 @@ class MoveTest final : public QObject {
   void pressOffTheGridIsIgnored() {
     QFETCH(float, x);
     QFETCH(float, y);
-    FormFixture fixture;
-    Form1& form = fixture.Window;
-    LoadMap(form, MoveMap);
+    Form1& form = Fixture->Window;
     const WindowSnapshot before(form);
 
     form.Picture1_MouseDown(x, y);
 
-    QVERIFY(WindowSnapshot(form) == before);
+    const QString changed = WindowSnapshot(form).ChangesSince(before);
+    QVERIFY2(changed.isEmpty(), qPrintable(changed));
   }
 
   void pointsLabelKeepsSevenUntilTheNextMove() {
-    FormFixture fixture;
-    Form1& form = fixture.Window;
-    LoadMap(form, MoveMap);
+    Form1& form = Fixture->Window;
     HoldTimer(form);
     PressOn(form, 5, 4);
     form.Timer1_Timer();
@@ -290,8 +277,6 @@ class MoveTest final : public QObject {
     QVERIFY(!Control<QTimer>(form, "Timer1")->isActive());
     QCOMPARE(Control<QLabel>(form, "Label3")->text(), RemainingText(7));
 
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::mouseClick(Control<QPushButton>(form, "Command1"), Qt::LeftButton);
     QCOMPARE(Control<QLabel>(form, "Label3")->text(), RemainingText(7));
 
@@ -304,11 +289,7 @@ class MoveTest final : public QObject {
   }
 
   void timerWalksAWholeMoveThroughTheEventLoop() {
-    FormFixture fixture;
-    Form1& form = fixture.Window;
-    LoadMap(form, MoveMap);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    Form1& form = Fixture->Window;
     QSignalSpy ticks(Control<QTimer>(form, "Timer1"), &QTimer::timeout);
 
     QTest::mouseClick(DrawingArea(form), Qt::LeftButton, {}, CellCentre(6, 4));
@@ -323,52 +304,61 @@ class MoveTest final : public QObject {
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
   }
 
-  // Every press starts Timer1 as it was built, a precise repeating timer of 200 ms, so the unit
-  // walks a cell every 200 ms: no real tick comes sooner than 200 ms after the press, and a
-  // one-step move is committed no sooner than 400 ms after it.
-  void everyMoveIsPacedAt200Milliseconds() {
-    QElapsedTimer clock;
-    QList<qint64> ticks;  // nanoseconds from the press to each tick's end
-    FormFixture fixture;
-    Form1& form = fixture.Window;
-    LoadMap(form, MoveMap);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+  // Every press starts Timer1 as it was built, a precise repeating timer of 200 ms, and the
+  // ticks of a one-step move then come through the event loop in order: none with the press, the
+  // first draws the marker on the destination, the second commits the move. How close to 200 ms
+  // the ticks come is for bench/tick_timing to measure.
+  void everyMoveRunsOnTimer1AsBuilt() {
+    Form1& form = Fixture->Window;
     const QTimer* timer = Control<QTimer>(form, "Timer1");
-    // Connected after the window's own handler, so each stamp follows the tick it belongs to.
-    connect(timer, &QTimer::timeout, timer, [&] { ticks.append(clock.nsecsElapsed()); });
-    constexpr qint64 Millisecond = 1000000;
+    const QLabel* points = Control<QLabel>(form, "Label3");
+    // What the window holds after a tick, or after the press.
+    const auto record = [&] {
+      return QStringLiteral("RouteStep %1, unit (%2, %3), Label3 %4, Timer1 %5 every %6 ms")
+          .arg(form.State.RouteStep)
+          .arg(form.State.UnitX)
+          .arg(form.State.UnitY)
+          .arg(points->text(), timer->isActive() ? "running" : "stopped")
+          .arg(timer->interval());
+    };
+    QStringList ticks;
+    // Connected after the window's own handler, so each record follows the tick it belongs to.
+    connect(timer, &QTimer::timeout, timer, [&] { ticks << record(); });
 
     // The second move starts where the first ended, one cell down.
+    QPoint start(4, 4);
     for (const QPoint destination : {QPoint(5, 4), QPoint(5, 5)}) {
       ticks.clear();
-      clock.start();
+      const QString pointsBefore = points->text();
       QTest::mouseClick(DrawingArea(form), Qt::LeftButton, {},
                         CellCentre(destination.x(), destination.y()));
-      QVERIFY(timer->isActive());
-      QCOMPARE(timer->interval(), 200);
       QCOMPARE(timer->timerType(), Qt::PreciseTimer);
       QVERIFY(!timer->isSingleShot());
+      QCOMPARE(ticks, QStringList());
+      const QString pressed =
+          QStringLiteral("RouteStep 1, unit (%1, %2), Label3 %3, Timer1 running every 200 ms")
+              .arg(start.x())
+              .arg(start.y())
+              .arg(pointsBefore);
+      QCOMPARE(record(), pressed);
 
       QVERIFY(QTest::qWaitFor([timer] { return !timer->isActive(); }, 20000));
-      QCOMPARE(QPoint(form.State.UnitX, form.State.UnitY), destination);
-      QCOMPARE(ticks.size(), 2);
-      // A millisecond's grace for clocks read at whole milliseconds.
-      const qint64 firstTick = ticks.value(0);
-      const qint64 commit = ticks.value(1);
-      QVERIFY2(firstTick >= 199 * Millisecond,
-               qPrintable(QStringLiteral("first tick %1 ns after the press").arg(firstTick)));
-      QVERIFY2(commit >= 399 * Millisecond,
-               qPrintable(QStringLiteral("committed %1 ns after the press").arg(commit)));
+      const QStringList expected{
+          QStringLiteral("RouteStep 0, unit (%1, %2), Label3 %3, Timer1 running every 200 ms")
+              .arg(start.x())
+              .arg(start.y())
+              .arg(RemainingText(6)),
+          QStringLiteral("RouteStep 0, unit (%1, %2), Label3 %3, Timer1 stopped every 200 ms")
+              .arg(destination.x())
+              .arg(destination.y())
+              .arg(RemainingText(7))};
+      QCOMPARE(ticks, expected);
+      start = destination;
     }
   }
 
   void closingDuringAMoveEndsIt() {
-    auto fixture = std::make_unique<FormFixture>();
-    Form1& form = fixture->Window;
-    LoadMap(form, MoveMap);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    Form1& form = Fixture->Window;
     QTest::mouseClick(DrawingArea(form), Qt::LeftButton, {}, CellCentre(8, 4));
     QVERIFY(Control<QTimer>(form, "Timer1")->isActive());
 
@@ -388,9 +378,12 @@ class MoveTest final : public QObject {
 
     // The window goes with the program, and the move's timer with the window.
     QPointer<QTimer> timer = Control<QTimer>(form, "Timer1");
-    fixture.reset();
+    Fixture.reset();
     QVERIFY(timer.isNull());
   }
+
+ private:
+  std::optional<FormFixture> Fixture;
 };
 
 QTEST_MAIN(MoveTest)

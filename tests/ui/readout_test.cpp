@@ -3,6 +3,7 @@
 #include <QtTest>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "tests/ui/form_fixture.h"
 #include "ui/map_surface.h"
@@ -119,15 +120,18 @@ class ReadoutTest final : public QObject {
   Q_OBJECT
 
  private slots:
+  // Every test function, and every row of one, starts on a window of its own, shown and
+  // exposed, on ReadoutMap.
+  void init() { QVERIFY(OpenShownOn(Fixture, ReadoutMap)); }
+  void cleanup() { Fixture.reset(); }
+
   void readoutThroughHandler_data() { AddReadoutRows(false); }
   void readoutThroughHandler() {
     QFETCH(float, x);
     QFETCH(float, y);
     QFETCH(QString, cell);
     QFETCH(QString, cost);
-    FormFixture fixture;
-    Form1& form = fixture.Window;
-    LoadMap(form, ReadoutMap);
+    Form1& form = Fixture->Window;
     const WindowSnapshot before = ApartFromReadout(form);
     form.Picture1_MouseMove(static_cast<float>(Before.x()), static_cast<float>(Before.y()));
 
@@ -135,7 +139,8 @@ class ReadoutTest final : public QObject {
 
     QCOMPARE(Control<QLabel>(form, "Label1")->text(), cell);
     QCOMPARE(Control<QLabel>(form, "Label2")->text(), cost);
-    QVERIFY(ApartFromReadout(form) == before);
+    const QString changed = ApartFromReadout(form).ChangesSince(before);
+    QVERIFY2(changed.isEmpty(), qPrintable(changed));
   }
 
   void readoutThroughPointer_data() { AddReadoutRows(true); }
@@ -144,11 +149,7 @@ class ReadoutTest final : public QObject {
     QFETCH(float, y);
     QFETCH(QString, cell);
     QFETCH(QString, cost);
-    FormFixture fixture;
-    Form1& form = fixture.Window;
-    LoadMap(form, ReadoutMap);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    Form1& form = Fixture->Window;
     QWidget* area = DrawingArea(form);
     QVERIFY(area);
     HoverTo(area, Before.toPoint());
@@ -198,11 +199,7 @@ class ReadoutTest final : public QObject {
     QFETCH(QPointF, position);
     QFETCH(QString, cell);
     QFETCH(QString, cost);
-    FormFixture fixture;
-    Form1& form = fixture.Window;
-    LoadMap(form, ReadoutMap);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    Form1& form = Fixture->Window;
 
     SendPointer(form, QEvent::MouseMove, position);
 
@@ -231,11 +228,7 @@ class ReadoutTest final : public QObject {
     QFETCH(QPointF, onPicture1);
     QFETCH(QString, cell);
     QFETCH(QString, cost);
-    FormFixture fixture;
-    Form1& form = fixture.Window;
-    LoadMap(form, ReadoutMap);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    Form1& form = Fixture->Window;
     form.Picture1_MouseMove(static_cast<float>(Before.x()), static_cast<float>(Before.y()));
 
     ArriveInOneJump(form, Control<MapSurface>(form, "Picture1")->mapTo(&form, onPicture1));
@@ -245,11 +238,7 @@ class ReadoutTest final : public QObject {
   }
 
   void readoutFollowsThePointerDuringAMove() {
-    FormFixture fixture;
-    Form1& form = fixture.Window;
-    LoadMap(form, ReadoutMap);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    Form1& form = Fixture->Window;
     QWidget* area = DrawingArea(form);
     HoldTimer(form);
     QTest::mousePress(area, Qt::LeftButton, {}, CellCentre(7, 5));
@@ -264,8 +253,12 @@ class ReadoutTest final : public QObject {
     HoverTo(area, QPoint(300, 300));
     QCOMPARE(Control<QLabel>(form, "Label1")->text(), QStringLiteral("横－9 縦－9"));
     QCOMPARE(Control<QLabel>(form, "Label2")->text(), QStringLiteral("必要移動力－8"));
-    QVERIFY(ApartFromReadout(form) == during);
+    const QString changed = ApartFromReadout(form).ChangesSince(during);
+    QVERIFY2(changed.isEmpty(), qPrintable(changed));
   }
+
+ private:
+  std::optional<FormFixture> Fixture;
 };
 
 QTEST_MAIN(ReadoutTest)
