@@ -24,9 +24,9 @@ std::string Picture(const AsciiMap& lines) {
 }
 
 struct OpenGrassCase {
-  const char* Name;
-  int UnitX;
-  int UnitY;
+  const char* Name = nullptr;
+  int UnitX = 0;
+  int UnitY = 0;
   AsciiMap Range;  // in the notation of AsciiFromRange
 };
 
