@@ -6,15 +6,15 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QWidget>
-#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include "app/x11_window.h"
 
 namespace {
 
@@ -53,15 +53,6 @@ MotifHints FixedFrame(MotifHints hints) {
 template <typename Reply>
 using ReplyHolder = std::unique_ptr<Reply, decltype(&std::free)>;
 
-xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
-  const auto request =
-      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-  const ReplyHolder<xcb_intern_atom_reply_t> reply(
-      xcb_intern_atom_reply(connection, request, nullptr), &std::free);
-  if (!reply) return XCB_ATOM_NONE;
-  return reply->atom;
-}
-
 // Qt writes the Motif hints whenever the window's native window is made or its flags change;
 // this keeps them those of a fixed frame. Owned by the window.
 class FixedFrameKeeper final : public QObject, public QAbstractNativeEventFilter {
@@ -86,23 +77,15 @@ class FixedFrameKeeper final : public QObject, public QAbstractNativeEventFilter
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
     const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
-    if (change->atom == HintsAtom && change->window == NativeWindow()) Keep();
+    if (change->atom == HintsAtom && change->window == NativeWindow(Window)) Keep();
     return false;
   }
 
  private:
-  // The window's native window as it is now: Qt makes a new one for some changes of the flags
-  // without the widget's knowing.
-  xcb_window_t NativeWindow() const {
-    const QWindow* surface = Window.windowHandle();
-    if (!surface || !surface->handle()) return XCB_WINDOW_NONE;
-    return static_cast<xcb_window_t>(surface->winId());
-  }
-
   // Rewrites the hints only where they differ, so the change this makes does not call for
   // another.
   void Keep() {
-    const xcb_window_t native = NativeWindow();
+    const xcb_window_t native = NativeWindow(Window);
     if (native == XCB_WINDOW_NONE || HintsAtom == XCB_ATOM_NONE) return;
     const MotifHints written = Read(native);
     const MotifHints wanted = FixedFrame(written);
@@ -135,7 +118,6 @@ class FixedFrameKeeper final : public QObject, public QAbstractNativeEventFilter
 }  // namespace
 
 void AskForFixedFrameOnX11(QWidget& window) {
-  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11) return;
-  new FixedFrameKeeper(window, x11->connection());
+  xcb_connection_t* connection = X11Connection();
+  if (connection) new FixedFrameKeeper(window, connection);
 }

@@ -45,7 +45,8 @@ def main():
     lines += [f'  RMDir "$INSTDIR\\{windows(path)}"' for path in subfolders]
     lines.append("!macroend")
     lines.append(f"!define ESTIMATED_SIZE {(size + 1023) // 1024}")
-    with open(output, "w", encoding="utf-8") as include:
+    # With a byte order mark, makensis reads the paths as UTF-8, whatever its locale.
+    with open(output, "w", encoding="utf-8-sig") as include:
         include.write("\n".join(lines) + "\n")
 
 

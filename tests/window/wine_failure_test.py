@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Starts the Windows build under Wine from a copy of its unpacked folder whose platform plugin is
-broken, and checks what a Windows user is told: the line on stderr that names the cause, the
-same line in a message box titled Kelvaro, which waits until it is closed, and exit code 3.
-Qt for Windows shows a box of its own first; each box is closed as a user would, by its close
-box. The box's text is read from Wine's trace of the texts that windows are given (+win).
+broken, and checks what a Windows user is told: the line on stderr that names the missing or
+broken file and what to do, the same line in one message box titled Kelvaro, which waits until
+it is closed, no other box (Qt has one of its own for a platform it cannot load), and exit code
+3. Each box is closed as a user would, by its close box. The box's text is read from Wine's trace
+of the texts that windows are given (+win).
 
 Cases:
   missing-plugin     platforms/qwindows.dll removed
@@ -23,16 +24,24 @@ from realwindow import x11
 from realwindow.checks import CheckFailed, Checks, options
 from realwindow.openbox import Openbox
 from realwindow.processes import Program
-from realwindow.wine import Wine
+from realwindow.wine import Wine, window_texts
 from realwindow.xvfb import Xvfb
 
 PLUGIN = os.path.join("platforms", "qwindows.dll")
-LINE = 'kelvaro: the Qt platform plugin "windows" could not be loaded'
+# What the program says of the plugin, by case.
+PROBLEMS = {"missing-plugin": "is missing", "unloadable-plugin": "cannot be loaded"}
 NO_PLATFORM_PLUGIN = 3
 TIMEOUT = 120.0
 # A line of Wine's own on stderr: thread id, class and channel.
 WINE_MESSAGE = re.compile(r"^[0-9a-f]{4}:(trace|fixme|err|warn):")
-WINDOW_TEXT = re.compile(r'^[0-9a-f]{4}:trace:win:set_window_text L"(.*)"$')
+
+
+def expected_line(case, folder):
+    """The line the program gives, with the plugin's path as Windows names it under Wine: the
+    Unix root is drive Z."""
+    path = "Z:" + os.path.join(folder, PLUGIN).replace("/", "\\")
+    return (f'kelvaro: {path}, the Qt platform plugin "windows", {PROBLEMS[case]}; '
+            "install Kelvaro again, or unpack its zip file again")
 
 
 def break_plugin(case, folder):
@@ -68,12 +77,6 @@ def close_boxes(display, program):
     return titles
 
 
-def window_texts(errors):
-    """The texts Wine's trace says that windows were given, unescaped, in order."""
-    return [match.group(1).replace('\\"', '"').replace("\\\\", "\\")
-            for match in map(WINDOW_TEXT.match, errors.splitlines()) if match]
-
-
 def check_failure(case, unpacked, wine, server):
     with tempfile.TemporaryDirectory(prefix="kelvaro-broken-") as scratch:
         folder = os.path.join(scratch, "kelvaro")
@@ -84,18 +87,19 @@ def check_failure(case, unpacked, wine, server):
             titles = close_boxes(server.display, program)
             code = program.exit_code()
             errors = program.errors()
-    own = [line for line in errors.splitlines() if not WINE_MESSAGE.match(line)]
+        line = expected_line(case, folder)
+    own = [text for text in errors.splitlines() if not WINE_MESSAGE.match(text)]
     print(f"     boxes closed: {titles}; exit code {code}")
     if code != NO_PLATFORM_PLUGIN:
         raise CheckFailed(f"exit code {code}, expected {NO_PLATFORM_PLUGIN}; stderr:\n"
                           + "\n".join(own))
-    if not own or own[0] != LINE:
-        raise CheckFailed(f"stderr begins {own[:1]}, expected {LINE!r}")
-    if "Kelvaro" not in titles:
-        raise CheckFailed(f"no box titled Kelvaro among {titles}")
+    if own != [line]:
+        raise CheckFailed(f"stderr says {own}, expected only {line!r}")
+    if titles != ["Kelvaro"]:
+        raise CheckFailed(f"boxes {titles}, expected one titled Kelvaro")
     texts = window_texts(errors)
-    if not any(first == "Kelvaro" and then == LINE for first, then in zip(texts, texts[1:])):
-        raise CheckFailed(f"no box titled Kelvaro says {LINE!r}; texts given: {texts}")
+    if not any(first == "Kelvaro" and then == line for first, then in zip(texts, texts[1:])):
+        raise CheckFailed(f"no box titled Kelvaro says {line!r}; texts given: {texts}")
 
 
 def main():

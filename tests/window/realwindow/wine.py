@@ -1,6 +1,7 @@
 """Windows programs under Wine, in a Wine prefix of the test's own: never the user's ~/.wine."""
 
 import os
+import re
 import subprocess
 
 from .checks import CheckFailed
@@ -10,6 +11,21 @@ PREPARE_TIMEOUT = 180.0
 # How long a Windows program may take to show its window: the first in a prefix waits for Wine's
 # font cache.
 WINDOW_TIMEOUT = 120.0
+# A line of Wine's trace of the texts that windows are given (the +win channel). Wine cuts a
+# long text short, and then ends it with "...".
+WINDOW_TEXT = re.compile(r'^[0-9a-f]{4}:trace:win:set_window_text L"(.*)"(\.\.\.)?$')
+# Its escapes: a backslash before the character, or before n, r and t for a control character.
+ESCAPE = re.compile(r"\\(.)")
+UNESCAPED = {"n": "\n", "r": "\r", "t": "\t"}
+
+
+def window_texts(errors):
+    """The texts that Wine's trace on stderr says windows were given, unescaped, in order (a
+    long one only as far as Wine gives it): with trace "+win", what a message box says, for
+    one."""
+    return [ESCAPE.sub(lambda escape: UNESCAPED.get(escape.group(1), escape.group(1)),
+                       match.group(1))
+            for match in map(WINDOW_TEXT.match, errors.splitlines()) if match]
 
 
 def wine_program(variable):

@@ -1,10 +1,10 @@
 """Finding, reading, photographing and closing a program's top-level window over the X
-protocol, and faking a user's pointer there (XTest)."""
+protocol, and faking a user's pointer and keys there (XTest)."""
 
 import threading
 import time
 
-from Xlib import X, Xatom, Xutil
+from Xlib import X, XK, Xatom, Xutil
 from Xlib import display as xdisplay
 from Xlib.error import BadWindow, CatchError
 from Xlib.protocol import display as xprotocol, event
@@ -130,6 +130,15 @@ def press_and_release(display):
     """Presses and releases the first mouse button where the pointer is (XTest)."""
     display.xtest_fake_input(X.ButtonPress, 1)
     display.xtest_fake_input(X.ButtonRelease, 1)
+    display.sync()
+
+
+def press_key(display, name):
+    """Presses and releases the key of keysym name ("Return" and the like) in the window that has
+    the focus (XTest)."""
+    code = display.keysym_to_keycode(XK.string_to_keysym(name))
+    display.xtest_fake_input(X.KeyPress, code)
+    display.xtest_fake_input(X.KeyRelease, code)
     display.sync()
 
 

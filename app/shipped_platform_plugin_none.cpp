@@ -1,0 +1,7 @@
+#include <QString>
+
+#include "app/shipped_platform_plugin.h"
+
+QString ShippedPlatformPluginProblem() {
+  return {};
+}

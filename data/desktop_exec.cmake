@@ -1,0 +1,27 @@
+# desktop_exec_word(<variable> <path>): path as the program word of a desktop entry's Exec key.
+# The Desktop Entry Specification wants a word with a reserved character (a space, a quote, a
+# dollar sign and the like) in double quotes, with the characters " ` $ \ escaped by a backslash
+# in there; a backslash is then escaped once more, as in every string value; and % is written %%.
+function(desktop_exec_word variable path)
+  string(REPLACE "%" "%%" word "${path}")
+  set(reserved " \t\n\"'\\><~|&;$*?#()`")
+  set(needs_quotes FALSE)
+  string(LENGTH "${reserved}" count)
+  math(EXPR last "${count} - 1")
+  foreach(index RANGE ${last})
+    string(SUBSTRING "${reserved}" ${index} 1 character)
+    string(FIND "${word}" "${character}" found)
+    if(found GREATER_EQUAL 0)
+      set(needs_quotes TRUE)
+    endif()
+  endforeach()
+  if(needs_quotes)
+    string(REPLACE "\\" "\\\\" word "${word}")
+    foreach(character IN ITEMS "\"" "`" "$")
+      string(REPLACE "${character}" "\\${character}" word "${word}")
+    endforeach()
+    string(REPLACE "\\" "\\\\" word "${word}")
+    set(word "\"${word}\"")
+  endif()
+  set(${variable} "${word}" PARENT_SCOPE)
+endfunction()
