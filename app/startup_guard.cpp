@@ -19,11 +19,11 @@ namespace {
 // A message as Qt gave it. A null field stays null: Qt prints a null category differently from
 // an empty one.
 struct HeldMessage {
-  QtMsgType Type;
+  QtMsgType Type = QtDebugMsg;
   QByteArray Category;
   QByteArray File;
   QByteArray Function;
-  int Line;
+  int Line = 0;
   QString Text;
 };
 

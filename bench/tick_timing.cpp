@@ -110,10 +110,9 @@ double Median(std::vector<double> values) {
 }
 
 double WorstMagnitude(const std::vector<double>& values) {
-  double worst = 0;
-  for (double value : values)
-    if (std::abs(value) > std::abs(worst)) worst = value;
-  return worst;
+  const auto worst = std::max_element(values.begin(), values.end(),
+                                      [](double a, double b) { return std::abs(a) < std::abs(b); });
+  return worst == values.end() ? 0 : *worst;
 }
 
 // Prints one line for the moves of one length; false if any of them did not end as it should.

@@ -44,7 +44,7 @@ declare -A step_packages=(
   [lint]="clang-tidy cppcheck clang-format python3-pyflakes shellcheck"
   [package-check]="dpkg-dev file lintian debhelper"
   # The loopback of the nested run's network namespace.
-  [debian13]="iproute2"
+  [debian-release]="iproute2"
   [package-qa]=""
   # The rules' tests for i386 and arm64: Debian's cross compilers, and GoogleTest's source, built
   # with them.
@@ -66,7 +66,7 @@ declare -A step_packages=(
 # of devscripts, and mmdebstrap makes a Debian system as root.
 declare -A step_packages_without_recommends=(
   [package-check]="devscripts"
-  [debian13]="mmdebstrap"
+  [debian-release]="mmdebstrap"
   # piuparts and autopkgtest, on systems that mmdebstrap makes, with uidmap for autopkgtest's
   # user namespace; git takes the snapshot of the source that autopkgtest tests.
   [package-qa]="autopkgtest piuparts mmdebstrap uidmap git"
@@ -136,6 +136,16 @@ mapfile -t missing_packages < <(missing "${packages[@]}")
 mapfile -t missing_without_recommends < <(missing "${packages_without_recommends[@]}")
 all_missing=("${missing_packages[@]}" "${missing_without_recommends[@]}")
 
+# Those of the named packages that the archive has no version of to install: apt-cache policy
+# names no candidate, or knows no such package at all.
+without_candidate() {
+  local package policy
+  for package in "$@"; do
+    policy=$(apt-cache policy "$package")
+    [[ $policy =~ Candidate:\ [^\(] ]] || echo "$package"
+  done
+}
+
 # sudo serves when this user may use it: without a password, or with one typed at a terminal.
 may_sudo() {
   command -v sudo >/dev/null && { sudo -n true 2>/dev/null || { [ -t 0 ] && sudo -v; }; }
@@ -161,8 +171,23 @@ if [ ${#all_missing[@]} -gt 0 ]; then
   apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive
     apt-get -y -q -o DPkg::Lock::Timeout=600)
   echo "Installing: ${all_missing[*]}"
-  if ! { "${apt[@]}" update &&
-    { [ ${#missing_packages[@]} -eq 0 ] || "${apt[@]}" install "${missing_packages[@]}"; } &&
+  if ! "${apt[@]}" update; then
+    echo "scripts/setup.sh: could not read the archive's package lists (the reason is above)" >&2
+    exit 1
+  fi
+  # A release may lack a package that others have (testing, while one is being replaced): then
+  # what needs it cannot run here, and a step skips, naming it, rather than fail.
+  mapfile -t unavailable < <(without_candidate "${all_missing[@]}")
+  if [ ${#unavailable[@]} -gt 0 ]; then
+    reason="not in this Debian release: ${unavailable[*]} (apt has no version to install)"
+    if [ "$purpose" = step ]; then
+      echo "SKIPPED: $reason"
+      exit 77
+    fi
+    echo "scripts/setup.sh: $reason" >&2
+    exit 1
+  fi
+  if ! { { [ ${#missing_packages[@]} -eq 0 ] || "${apt[@]}" install "${missing_packages[@]}"; } &&
     { [ ${#missing_without_recommends[@]} -eq 0 ] ||
       "${apt[@]}" install --no-install-recommends "${missing_without_recommends[@]}"; }; }; then
     echo "scripts/setup.sh: could not install: ${all_missing[*]} (the reason is above)" >&2

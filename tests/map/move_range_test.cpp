@@ -24,9 +24,9 @@ std::string Picture(const AsciiMap& lines) {
 }
 
 struct OpenGrassCase {
-  const char* Name;
-  int UnitX;
-  int UnitY;
+  const char* Name = nullptr;
+  int UnitX = 0;
+  int UnitY = 0;
   AsciiMap Range;  // in the notation of AsciiFromRange
 };
 
@@ -108,7 +108,7 @@ struct ExpectedCell {
 };
 
 struct TieBreakCase {
-  const char* Name;
+  const char* Name = nullptr;
   AsciiMap Lines;
   std::vector<ExpectedCell> Cells;
 };
@@ -192,7 +192,7 @@ TEST_P(TieBreakTest, LastEqualNeighbourWins) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, TieBreakTest, testing::ValuesIn(TieBreakCases), RowName());
 
 struct CorridorCase {
-  const char* Name;
+  const char* Name = nullptr;
   std::string_view Corridor;   // row 0; row 1 is Water, so row 0 is the only way
   std::vector<int> Remaining;  // for columns 1 to 9, -1 where the cell is not reached
 };

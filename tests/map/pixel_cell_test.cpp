@@ -11,8 +11,8 @@
 namespace {
 
 struct PixelCase {
-  const char* Name;
-  float Position;
+  const char* Name = nullptr;
+  float Position = 0;
   std::optional<int> Index;  // nothing where any index off the grid will do
 };
 

@@ -70,7 +70,7 @@ struct RouteCell {
 };
 
 struct RouteCase {
-  const char* Name;
+  const char* Name = nullptr;
   AsciiMap Lines;
   std::vector<RouteCell> Entries;  // destination first, the unit's cell last
 };
@@ -157,10 +157,9 @@ TEST(BuildRouteTest, ShorterRouteLeavesTheTailOfTheLongerOne) {
   ASSERT_EQ(BuildRoute(state, 4, 6), 2);
 
   EXPECT_EQ(state.RouteStep, 2);
-  // cppcheck-suppress containerOutOfBounds ; cppcheck reads RouteBuffer's MovePower + 1 as 7
-  const RouteBuffer expectedX = {4, 4, 4, 6, 5, 4, UnwrittenX[6], UnwrittenX[7]};
-  // cppcheck-suppress containerOutOfBounds ; likewise
-  const RouteBuffer expectedY = {6, 5, 4, 4, 4, 4, UnwrittenY[6], UnwrittenY[7]};
+  // The last two entries, past both routes, stay unwritten.
+  const RouteBuffer expectedX = {4, 4, 4, 6, 5, 4, UnwrittenX[6], UnwrittenX.back()};
+  const RouteBuffer expectedY = {6, 5, 4, 4, 4, 4, UnwrittenY[6], UnwrittenY.back()};
   EXPECT_EQ(state.RouteX, expectedX);
   EXPECT_EQ(state.RouteY, expectedY);
 }

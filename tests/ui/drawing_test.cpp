@@ -10,9 +10,9 @@ namespace {
 
 // One drawing operation on a cell, applied alike to the window and to the reference picture.
 struct DrawStep {
-  enum Kind { Tile, Box, Marker } What;
-  int Column;
-  int Row;
+  enum Kind { Tile, Box, Marker } What = Tile;
+  int Column = 0;
+  int Row = 0;
   QRgb Colour = 0;  // of a box
 };
 

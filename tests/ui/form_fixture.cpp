@@ -106,9 +106,12 @@ QPoint CellCentre(int column, int row) {
 
 namespace {
 
+// A type of its own: clang-format 14 and 21 lay out a member pointer's declarator differently.
+using CellMember = std::int16_t MapCell::*;
+
 struct CellField {
-  const char* Name;
-  std::int16_t MapCell::*Member;
+  const char* Name = nullptr;
+  CellMember Member = nullptr;
 };
 
 constexpr CellField CellFields[] = {{"Terrain", &MapCell::Terrain},

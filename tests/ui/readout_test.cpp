@@ -149,7 +149,7 @@ class ReadoutTest final : public QObject {
     QFETCH(float, y);
     QFETCH(QString, cell);
     QFETCH(QString, cost);
-    Form1& form = Fixture->Window;
+    const Form1& form = Fixture->Window;
     QWidget* area = DrawingArea(form);
     QVERIFY(area);
     HoverTo(area, Before.toPoint());
@@ -199,7 +199,7 @@ class ReadoutTest final : public QObject {
     QFETCH(QPointF, position);
     QFETCH(QString, cell);
     QFETCH(QString, cost);
-    Form1& form = Fixture->Window;
+    const Form1& form = Fixture->Window;
 
     SendPointer(form, QEvent::MouseMove, position);
 

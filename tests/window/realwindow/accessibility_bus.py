@@ -13,6 +13,10 @@ from gi.repository import Gio, GLib
 
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 PR_SET_CHILD_SUBREAPER = 36
+# The errors with which a bus service refuses to set a property it does not have: at-spi2-core's
+# launcher answers InvalidArgs, the D-Bus specification names UnknownProperty.
+NO_SUCH_PROPERTY = {"org.freedesktop.DBus.Error.InvalidArgs",
+                    "org.freedesktop.DBus.Error.UnknownProperty"}
 
 # The session bus activates nothing: every service on it is one this class started, so no
 # desktop service of the machine's own is started for the test and left running after it.
@@ -76,14 +80,24 @@ class AccessibilityBus:
         return env
 
     def announce_screen_reader(self):
-        """Tells the desktop that a screen reader runs, as Orca does as it starts: the launcher's
-        org.a11y.Status property ScreenReaderEnabled set to true."""
+        """Tells the desktop that a screen reader runs, as Orca does as it starts. Up to
+        at-spi2-core 2.60, that is the launcher's org.a11y.Status property ScreenReaderEnabled,
+        which Qt 6.4 reads; later launchers have no such property, and then it is IsEnabled,
+        which the toolkits of their time read instead."""
         with self._connection() as connection:
-            connection.call_sync(
-                "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
-                GLib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled",
-                                       GLib.Variant("b", True))),
-                None, Gio.DBusCallFlags.NONE, 5000, None)
+            try:
+                self._set_status(connection, "ScreenReaderEnabled", True)
+            except GLib.Error as error:
+                if Gio.DBusError.get_remote_error(error) not in NO_SUCH_PROPERTY:
+                    raise
+                self._set_status(connection, "IsEnabled", True)
+
+    @staticmethod
+    def _set_status(connection, name, value):
+        connection.call_sync(
+            "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+            GLib.Variant("(ssv)", ("org.a11y.Status", name, GLib.Variant("b", value))),
+            None, Gio.DBusCallFlags.NONE, 5000, None)
 
     def _start(self):
         config = os.path.join(self.folder, "session.conf")

@@ -2,7 +2,6 @@
 
 import os
 import re
-import shutil
 import subprocess
 
 from .checks import CheckFailed
@@ -29,15 +28,12 @@ def window_texts(errors):
             for match in map(WINDOW_TEXT.match, errors.splitlines()) if match]
 
 
-def loader():
-    """Wine's program loader: wine64 where the release has one on PATH or in Wine's own folder
-    (Debian 12 has only 64-bit Wine there), else wine, which runs 64-bit programs on later
-    releases."""
-    for name in ("wine64", "/usr/lib/wine/wine64", "wine"):
-        found = shutil.which(name)
-        if found:
-            return found
-    raise CheckFailed("Wine is not installed")
+def wine_program(variable):
+    """The Wine program that the build found, by the environment variable that names it."""
+    path = os.environ.get(variable)
+    if not path:
+        raise CheckFailed(f"{variable} names no Wine program: run the test with CTest")
+    return path
 
 
 class Wine:
@@ -47,7 +43,8 @@ class Wine:
 
     def __init__(self, prefix):
         self.prefix = os.path.abspath(prefix)
-        self.loader = loader()
+        self.loader = wine_program("KELVARO_WINE")
+        self.server = wine_program("KELVARO_WINESERVER")
 
     def __enter__(self):
         os.makedirs(os.path.dirname(self.prefix), exist_ok=True)
@@ -84,14 +81,14 @@ class Wine:
     def wait(self):
         """Waits until every Windows program of the prefix has ended, also those that the
         programs run started, and the wineserver has saved the registry and exited."""
-        subprocess.run(["wineserver", "-w"], env=self.environment(os.environ),
+        subprocess.run([self.server, "-w"], env=self.environment(os.environ),
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False,
                        timeout=PREPARE_TIMEOUT)
 
     def stop(self):
         """Ends every Windows program of the prefix and its wineserver, and waits for that."""
         env = self.environment(os.environ)
-        subprocess.run(["wineserver", "-k"], env=env, stdout=subprocess.DEVNULL,
+        subprocess.run([self.server, "-k"], env=env, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, check=False)
-        subprocess.run(["wineserver", "-w"], env=env, stdout=subprocess.DEVNULL,
+        subprocess.run([self.server, "-w"], env=env, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, check=False, timeout=30)
