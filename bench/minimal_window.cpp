@@ -1,7 +1,9 @@
 // A window of the same shape as Kelvaro's: the same caption, client size and place, fixed
 // border, font and controls at the same geometry, and nothing else -- no map, no artwork, no
 // timer. bench/startup.py starts it beside the real program, so the real program's start-up
-// time and memory can be read against what bringing up such a window costs Qt alone.
+// time and memory can be read against what bringing up such a window costs Qt alone; built with
+// Qt for WebAssembly as web_minimal_window, it is the web page's yardstick in bench/web_bench.py,
+// for the bytes and the time to the first drawn frame.
 
 #include <QApplication>
 #include <QFont>
@@ -60,6 +62,7 @@ int main(int argc, char* argv[]) {
   command->setObjectName(QStringLiteral("Command1"));
   command->setGeometry(344, 232, 113, 33);
 
-  form.show();
+  // Qt for WebAssembly maximises a window that is plainly shown; elsewhere the two are the same.
+  form.showNormal();
   return QApplication::exec();
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Kelvaro's web page against a bare Qt-for-WebAssembly window of the same shape, built with the
-same Qt and linked the same way (bench/web_minimal_window.cpp): the bytes each page loads, raw
-and gzip-compressed, and the time from navigation to the first drawn frame, both pages loaded
-in turn in one headless Chromium run.
+same Qt and linked the same way (bench/minimal_window.cpp, as web_minimal_window): the bytes each
+page loads, raw and gzip-compressed, and the time from navigation to the first drawn frame, both
+pages loaded in turn in one headless Chromium run.
 
     web_bench.py [--page FOLDER] [--bare FOLDER] [--runs N]
 

@@ -17,12 +17,11 @@ Cases:
   lost-display           the X server goes away under the open window: exit code 1"""
 
 import os
-import subprocess
 import sys
 import tempfile
 
 from realwindow.checks import CheckFailed, Checks, options
-from realwindow.processes import Program
+from realwindow.processes import Program, check_failed_start
 from realwindow.window import Window, XScreen
 from realwindow.xvfb import Xvfb
 
@@ -109,17 +108,8 @@ def session_environment(scratch, changes):
 
 def check_start_up_failure(program, scratch, name):
     changes, first_line, expected_code, following = START_UP_FAILURES[name]
-    try:
-        result = subprocess.run([program], env=session_environment(scratch, changes),
-                                stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT)
-    except subprocess.TimeoutExpired:
-        raise CheckFailed(f"still running {TIMEOUT:.0f} s later") from None
-    lines = result.stderr.decode(errors="replace").splitlines()
-    print("stderr:\n  " + "\n  ".join(lines))
-    if result.returncode != expected_code:
-        raise CheckFailed(f"exit code {result.returncode}, expected {expected_code}")
-    if not lines or lines[0] != first_line:
-        raise CheckFailed(f"the first line is not {first_line!r}")
+    lines = check_failed_start([program], session_environment(scratch, changes), expected_code,
+                               first_line, TIMEOUT)
     if lines.count(first_line) != 1:
         raise CheckFailed(f"{first_line!r} comes more than once")
     # Qt's lines, in their order, after the program's own.

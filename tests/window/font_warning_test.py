@@ -5,12 +5,12 @@ window's Japanese texts, the program must say so in one line on stderr and go on
 window; elsewhere it must say nothing of fonts. Each run ends by closing the window with
 WM_DELETE_WINDOW and expects exit code 0."""
 
-import os
 import shutil
 import sys
 import tempfile
 
 from realwindow.checks import CheckFailed, Checks, options
+from realwindow.fontconfig import only_these_fonts
 from realwindow.processes import Program
 from realwindow.window import Window, XScreen
 from realwindow.xvfb import Xvfb
@@ -31,36 +31,14 @@ CASES = [
     ("the machine's own fonts", None, False),
 ]
 
-FONTS_CONF = """<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <dir>{fonts}</dir>
-  <cachedir>{cache}</cachedir>
-</fontconfig>
-"""
-
-
-def fontconfig_file(folder, files):
-    """A configuration in folder that lists only files, with its cache in folder too, so that
-    no cache of the machine's or the user's is written."""
-    fonts = os.path.join(folder, "fonts")
-    os.mkdir(fonts)
-    for path in files:
-        if not os.path.exists(path):
-            raise CheckFailed(f"{path} is missing: install {PACKAGES[path]}")
-        os.symlink(path, os.path.join(fonts, os.path.basename(path)))
-    config = os.path.join(folder, "fonts.conf")
-    with open(config, "w") as file:
-        file.write(FONTS_CONF.format(fonts=fonts, cache=os.path.join(folder, "cache")))
-    return config
-
 
 def run_case(server, program, files, warned):
     folder = tempfile.mkdtemp(prefix="fontconfig-")
     try:
         environment = server.environment()
         if files is not None:
-            environment["FONTCONFIG_FILE"] = fontconfig_file(folder, files)
+            environment["FONTCONFIG_FILE"] = only_these_fonts(
+                folder, [(path, PACKAGES[path]) for path in files])
         with Program([program], environment) as run:
             window = Window(XScreen(server.display), run)
             window.open()

@@ -24,7 +24,6 @@ import contextlib
 import os
 import signal
 import socket
-import subprocess
 import sys
 import tempfile
 import time
@@ -33,7 +32,7 @@ from realwindow import x11
 from realwindow.checks import CheckFailed, Checks, options
 from realwindow.looks import OPENING_CHECKS, drawn
 from realwindow.picture import Picture
-from realwindow.processes import Program
+from realwindow.processes import Program, check_failed_start
 from realwindow.vnc import VncScreen
 from realwindow.weston import Weston
 from realwindow.window import CLIENT, TITLE, Screenshots, Window, WestonScreen, with_window
@@ -130,17 +129,8 @@ def check_no_window(server):
 
 def check_exits(program, runtime_dir, platform, expected):
     expected_code, first_line = expected
-    try:
-        result = subprocess.run([program], env=bare_environment(runtime_dir, platform),
-                                stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT)
-    except subprocess.TimeoutExpired:
-        raise CheckFailed(f"still running {TIMEOUT:.0f} s later") from None
-    lines = result.stderr.decode(errors="replace").splitlines()
-    print("stderr:\n  " + "\n  ".join(lines))
-    if result.returncode != expected_code:
-        raise CheckFailed(f"exit code {result.returncode}, expected {expected_code}")
-    if not lines or lines[0] != first_line:
-        raise CheckFailed(f"the first line is not {first_line!r}")
+    check_failed_start([program], bare_environment(runtime_dir, platform), expected_code,
+                       first_line, TIMEOUT)
 
 
 def check_vnc(report, program_path, runtime_dir, platform, screenshots):

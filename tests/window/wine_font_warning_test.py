@@ -16,6 +16,7 @@ from Xlib.error import BadWindow
 
 from realwindow import x11
 from realwindow.checks import CheckFailed, Checks, options
+from realwindow.fontconfig import only_these_fonts
 from realwindow.openbox import Openbox
 from realwindow.processes import Program
 from realwindow.window import SIZE, TITLE, XWindow
@@ -29,28 +30,6 @@ BOX_NAMES = ("Japanese Supplemental Fonts", "Optional features")
 LATIN = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 # How long the window is watched for a box that must not come.
 QUIET = 5.0
-
-FONTS_CONF = """<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <dir>{fonts}</dir>
-  <cachedir>{cache}</cachedir>
-</fontconfig>
-"""
-
-
-def latin_only(folder):
-    """A fontconfig configuration in folder that lists DejaVu Sans alone."""
-    if not os.path.exists(LATIN):
-        raise CheckFailed(f"{LATIN} is missing: install fonts-dejavu-core")
-    fonts = os.path.join(folder, "fonts")
-    os.mkdir(fonts)
-    os.symlink(LATIN, os.path.join(fonts, os.path.basename(LATIN)))
-    config = os.path.join(folder, "fonts.conf")
-    with open(config, "w") as file:
-        file.write(FONTS_CONF.format(fonts=fonts, cache=os.path.join(folder, "cache")))
-    return config
-
 
 def titled_kelvaro(display):
     """The viewable windows titled Kelvaro, frames looked into: the program's window, of its
@@ -114,7 +93,8 @@ def main():
         # Wine reads the fonts once, as it makes the prefix: the prefix is made with them.
         shutil.rmtree(prefix, ignore_errors=True)
         if not report("a configuration with DejaVu Sans alone",
-                      lambda: os.environ.update(FONTCONFIG_FILE=latin_only(folder))):
+                      lambda: os.environ.update(FONTCONFIG_FILE=only_these_fonts(
+                          folder, [(LATIN, "fonts-dejavu-core")]))):
             return report.exit_code()
         with Xvfb() as server, Openbox(server), Wine(prefix) as wine:
             report("the first start: the line on stderr and the box over the window, exit 0",

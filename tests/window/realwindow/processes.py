@@ -70,3 +70,20 @@ class Program:
             self.process.kill()
             self.process.wait()
         self.stderr.close()
+
+
+def check_failed_start(command, env, expected_code, first_line, timeout):
+    """Runs a start-up that must fail, to its end: it must exit with expected_code and have
+    first_line first on stderr. Returns the stderr lines, which it also prints."""
+    try:
+        result = subprocess.run(command, env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                                timeout=timeout)
+    except subprocess.TimeoutExpired:
+        raise CheckFailed(f"still running {timeout:.0f} s later") from None
+    lines = result.stderr.decode(errors="replace").splitlines()
+    print("stderr:\n  " + "\n  ".join(lines))
+    if result.returncode != expected_code:
+        raise CheckFailed(f"exit code {result.returncode}, expected {expected_code}")
+    if not lines or lines[0] != first_line:
+        raise CheckFailed(f"the first line is not {first_line!r}")
+    return lines
