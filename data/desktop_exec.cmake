@@ -1,7 +1,7 @@
 # desktop_exec_word(<variable> <path>): path as the program word of a desktop entry's Exec key.
-# The Desktop Entry Specification wants a word with a reserved character (a space, a quote, a
-# dollar sign and the like) in double quotes, with the characters " ` $ \ escaped by a backslash
-# in there; a backslash is then escaped once more, as in every string value; and % is written %%.
+# Desktops want a word with a reserved character (a space, a quote, a dollar sign and the like)
+# in double quotes, with the characters " ` $ \ escaped by a backslash in there; a backslash is
+# then escaped once more, as in every string value; and % is written %%.
 function(desktop_exec_word variable path)
   string(REPLACE "%" "%%" word "${path}")
   set(reserved " \t\n\"'\\><~|&;$*?#()`")

@@ -1,7 +1,6 @@
 # Fails unless the desktop entry ENTRY starts PROGRAM by its full path and PROGRAM exists, so
-# that the menu entry works whatever PATH the desktop session has. The Exec key is read as the
-# Desktop Entry Specification has a desktop read it: the string's escapes first, then the
-# quotes of a quoted word, then %%.
+# that the menu entry works whatever PATH the desktop session has. The Exec key is read as a
+# desktop reads it: the string's escapes first, then the quotes of a quoted word, then %%.
 file(STRINGS "${ENTRY}" exec REGEX "^Exec=" ENCODING UTF-8)
 string(REGEX REPLACE "^Exec=" "" word "${exec}")
 string(REPLACE "\\\\" "\\" word "${word}")

@@ -14,7 +14,7 @@ from gi.repository import Gio, GLib
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 PR_SET_CHILD_SUBREAPER = 36
 # The errors with which a bus service refuses to set a property it does not have: at-spi2-core's
-# launcher answers InvalidArgs, the D-Bus specification names UnknownProperty.
+# launcher answers InvalidArgs, and D-Bus itself names UnknownProperty.
 NO_SUCH_PROPERTY = {"org.freedesktop.DBus.Error.InvalidArgs",
                     "org.freedesktop.DBus.Error.UnknownProperty"}
 
